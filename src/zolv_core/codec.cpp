@@ -1,0 +1,386 @@
+#include "zolv_core/codec.hpp"
+
+namespace zolv::codec {
+namespace {
+
+const Struct& structure(const Call& c) { return *static_cast<const Struct*>(c.data); }
+
+Ref stream(const Call& c) { return attr(c, "_io"); }
+
+bool at_eof(const Call& c) {
+    Ref eof = call_method(stream(c).get(), "is_eof");
+    return truth(eof.get());
+}
+
+// The reader's result for a field, before any conversion.
+Ref read_raw(const Call& c, const Field& f) {
+    Ref io = stream(c);
+    switch (f.wire) {
+        case Wire::U1: return call_method(io.get(), "read_u1");
+        case Wire::U2le: return call_method(io.get(), "read_u2le");
+        case Wire::U4le: return call_method(io.get(), "read_u4le");
+        case Wire::S4le: return call_method(io.get(), "read_s4le");
+        case Wire::U4be: return call_method(io.get(), "read_u4be");
+        case Wire::Bits: {
+            Ref width = integer(f.size);
+            return call_method(io.get(), "read_bits_int_be", {width.get()});
+        }
+        case Wire::Bytes: {
+            Ref n = f.size_expr ? f.size_expr(c) : integer(f.size);
+            return call_method(io.get(), "read_bytes", {n.get()});
+        }
+        case Wire::BytesFull: return call_method(io.get(), "read_bytes_full");
+        default: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "field without a reader");
+    throw PyError{};
+}
+
+Ref read_value(const Call& c, const Field& f) {
+    switch (f.conv) {
+        case Conv::Enum: {
+            // Both names are looked up before the byte is read.
+            Ref kaitai_stream = global(c.globals, "KaitaiStream");
+            Ref resolve = getattr(kaitai_stream.get(), "resolve_enum");
+            Ref type = global_path(c.globals, f.type);
+            Ref raw = read_raw(c, f);
+            return call(resolve.get(), {type.get(), raw.get()});
+        }
+        case Conv::Bool: {
+            Ref raw = read_raw(c, f);
+            Ref zero = integer(0);
+            return Ref::steal(PyObject_RichCompare(raw.get(), zero.get(), Py_NE));
+        }
+        case Conv::Ascii: {
+            Ref raw = read_raw(c, f);
+            return call_method(raw.get(), "decode", {intern("ASCII")});
+        }
+        case Conv::Raw: break;
+    }
+    return read_raw(c, f);
+}
+
+// The value as its writer takes it.
+Ref wire_value(const Field& f, Ref value) {
+    switch (f.conv) {
+        case Conv::Enum:
+            // A code without a member stays the plain integer that the read left.
+            if (PyLong_CheckExact(value.get())) return value;
+            return getattr(value.get(), "value");
+        case Conv::Bool: return Ref::steal(PyNumber_Long(value.get()));
+        case Conv::Ascii: return call_method(value.get(), "encode", {intern("ASCII")});
+        case Conv::Raw: break;
+    }
+    return value;
+}
+
+void write_value(const Field& f, PyObject* io, Ref value) {
+    Ref out = wire_value(f, std::move(value));
+    switch (f.wire) {
+        case Wire::U1: call_method(io, "write_u1", {out.get()}); return;
+        case Wire::U2le: call_method(io, "write_u2le", {out.get()}); return;
+        case Wire::U4le: call_method(io, "write_u4le", {out.get()}); return;
+        case Wire::S4le: call_method(io, "write_s4le", {out.get()}); return;
+        case Wire::U4be: call_method(io, "write_u4be", {out.get()}); return;
+        case Wire::Bits: {
+            Ref width = integer(f.size);
+            call_method(io, "write_bits_int_be", {width.get(), out.get()});
+            return;
+        }
+        case Wire::Bytes:
+        case Wire::BytesFull: call_method(io, "write_bytes", {out.get()}); return;
+        default: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "field without a writer");
+    throw PyError{};
+}
+
+// A child built as this module builds its own records, or as another module's
+// class is built: with its parameters and the stream only.
+Ref make_child(const Call& c, const Field& f) {
+    Ref type = global_path(c.globals, f.type);
+    if (!f.foreign) {
+        Ref io = stream(c);
+        Ref root = attr(c, "_root");
+        return call(type.get(), {io.get(), c.self(), root.get()});
+    }
+    Ref args[3];
+    PyObject* stack[3];
+    size_t n = 0;
+    for (const ChildParam& p : f.params) {
+        if (p.name == nullptr) break;
+        args[n] = p.value(c);
+        stack[n] = args[n].get();
+        ++n;
+    }
+    args[n] = stream(c);
+    stack[n] = args[n].get();
+    return Ref::steal(PyObject_Vectorcall(type.get(), stack, n + 1, nullptr));
+}
+
+// ConsistencyError(name, size() - pos(), 0): the bytes left behind a field
+// that should have run to the end of the stream.
+[[noreturn]] void bytes_left_error(const Call& c, const char* name) {
+    Ref size = call_method(stream(c).get(), "size");
+    Ref pos = call_method(stream(c).get(), "pos");
+    Ref found = Ref::steal(PyNumber_Subtract(size.get(), pos.get()));
+    consistency_error(c, name, found.get(), integer(0).get());
+}
+
+Ref read_element(const Call& c, const Field& f) {
+    if (f.wire != Wire::Child) return read_value(c, f);
+    Ref child = make_child(c, f);
+    call_method(child.get(), "_read");
+    return child;
+}
+
+// A list's count, as range() takes it: an integer, never allocated up front.
+Py_ssize_t repeat_count(const Call& c, const Field& f) {
+    if (f.repeat == Repeat::Fixed) return f.count;
+    Ref n = f.count_expr(c);
+    Py_ssize_t count = PyNumber_AsSsize_t(n.get(), nullptr);
+    if (count == -1 && PyErr_Occurred()) throw PyError{};
+    return count;
+}
+
+Ref expected_count(const Call& c, const Field& f) {
+    return f.repeat == Repeat::Fixed ? integer(f.count) : f.count_expr(c);
+}
+
+// The links of a child of this module, or the parameters of another module's.
+// `element` fetches the child afresh each time, as an attribute read would.
+template <class Element>
+void check_child(const Call& c, const Field& f, Element element) {
+    if (!f.foreign) {
+        Ref root = getattr(element().get(), "_root");
+        Ref own_root = attr(c, "_root");
+        if (differs(root.get(), own_root.get())) {
+            Ref found = getattr(element().get(), "_root");
+            Ref expected = attr(c, "_root");
+            consistency_error(c, f.name, found.get(), expected.get());
+        }
+        Ref parent = getattr(element().get(), "_parent");
+        if (differs(parent.get(), c.self())) {
+            Ref found = getattr(element().get(), "_parent");
+            consistency_error(c, f.name, found.get(), c.self());
+        }
+        return;
+    }
+    for (const ChildParam& p : f.params) {
+        if (p.name == nullptr) break;
+        Ref held = getattr(element().get(), p.name);
+        Ref expected = p.value(c);
+        if (differs(held.get(), expected.get())) {
+            Ref found = getattr(element().get(), p.name);
+            Ref again = p.value(c);
+            consistency_error(c, f.name, found.get(), again.get());
+        }
+    }
+}
+
+// len(self.<name>) (after ASCII encoding for text) against its fixed or computed size.
+void check_size(const Call& c, const Field& f) {
+    auto size_of = [&] {
+        Ref value = attr(c, f.name);
+        if (f.conv == Conv::Ascii) value = call_method(value.get(), "encode", {intern("ASCII")});
+        return integer(length(value.get()));
+    };
+    auto expected = [&] { return f.size_expr ? f.size_expr(c) : integer(f.size); };
+    Ref found = size_of();
+    Ref want = expected();
+    if (differs(found.get(), want.get())) {
+        Ref found_again = size_of();
+        Ref want_again = expected();
+        consistency_error(c, f.name, found_again.get(), want_again.get());
+    }
+}
+
+Ref init_impl(const Call& c) {
+    const Struct& s = structure(c);
+    size_t np = s.params.size();
+    PyObject* self = c.self();
+    setattr(self, "_io", c[1 + np]);
+    setattr(self, "_parent", c[2 + np]);
+    PyObject* root = c[3 + np];
+    if (s.root == Root::OwnWhenFalse && !truth(root)) root = self;
+    setattr(self, "_root", root);
+    for (size_t i = 0; i < np; ++i) setattr(self, s.params[i], c[1 + i]);
+    return none();
+}
+
+Ref read_impl(const Call& c) {
+    for (const Field& f : structure(c).fields) read_field(c, f);
+    return none();
+}
+
+Ref fetch_impl(const Call& c) {
+    for (const Field& f : structure(c).fields) fetch_field(c, f);
+    return none();
+}
+
+Ref write_impl(const Call& c) {
+    const Struct& s = structure(c);
+    write_base(c, s, c[1]);
+    for (const Field& f : s.fields) write_field(c, f);
+    return none();
+}
+
+Ref check_impl(const Call& c) {
+    for (const Field& f : structure(c).fields) check_field(c, f);
+    return none();
+}
+
+bool present(const Call& c, const Field& f) {
+    if (f.when == nullptr) return true;
+    Ref test = f.when(c);
+    return truth(test.get());
+}
+
+}  // namespace
+
+void read_field(const Call& c, const Field& f) {
+    if (!present(c, f)) return;
+    if (f.wire == Wire::Custom) {
+        if (f.ops->read) f.ops->read(c, f);
+        return;
+    }
+    if (f.repeat == Repeat::No) {
+        if (f.wire == Wire::Child) {
+            // A single child is bound before it reads, so a failed read leaves it in place.
+            Ref child = make_child(c, f);
+            setattr(c.self(), f.name, child.get());
+            call_method(child.get(), "_read");
+        } else {
+            Ref value = read_value(c, f);
+            setattr(c.self(), f.name, value.get());
+        }
+        return;
+    }
+    // A list is bound first and grows as its elements are read; an element is
+    // appended only once its own read has returned.
+    Ref list = Ref::steal(PyList_New(0));
+    setattr(c.self(), f.name, list.get());
+    if (f.repeat == Repeat::Eos) {
+        while (!at_eof(c)) {
+            Ref element = read_element(c, f);
+            check(PyList_Append(list.get(), element.get()));
+        }
+        return;
+    }
+    Py_ssize_t n = repeat_count(c, f);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Ref element = read_element(c, f);
+        check(PyList_Append(list.get(), element.get()));
+    }
+}
+
+void write_field(const Call& c, const Field& f) {
+    if (!present(c, f)) return;
+    if (f.wire == Wire::Custom) {
+        if (f.ops->write) f.ops->write(c, f);
+        return;
+    }
+    if (f.repeat == Repeat::No) {
+        if (f.wire == Wire::Child) {
+            Ref child = attr(c, f.name);
+            Ref io = stream(c);
+            call_method(child.get(), "_write__seq", {io.get()});
+            return;
+        }
+        Ref io = stream(c);
+        write_value(f, io.get(), attr(c, f.name));
+        if (f.wire == Wire::BytesFull) require_eof(c, f.name);
+        return;
+    }
+    Py_ssize_t n = length(attr(c, f.name).get());
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        if (f.repeat == Repeat::Eos && at_eof(c)) bytes_left_error(c, f.name);
+        if (f.wire == Wire::Child) {
+            Ref child = item(attr(c, f.name).get(), i);
+            Ref io = stream(c);
+            call_method(child.get(), "_write__seq", {io.get()});
+        } else {
+            Ref io = stream(c);
+            write_value(f, io.get(), item(attr(c, f.name).get(), i));
+        }
+    }
+    if (f.repeat == Repeat::Eos) require_eof(c, f.name);
+}
+
+void check_field(const Call& c, const Field& f) {
+    if (!present(c, f)) return;
+    if (f.wire == Wire::Custom) {
+        if (f.ops->check) f.ops->check(c, f);
+        return;
+    }
+    if (f.repeat == Repeat::No) {
+        if (f.wire == Wire::Bytes) check_size(c, f);
+        if (f.wire == Wire::Child) check_child(c, f, [&] { return attr(c, f.name); });
+        return;
+    }
+    if (f.repeat != Repeat::Eos) {
+        Ref found = integer(length(attr(c, f.name).get()));
+        Ref expected = expected_count(c, f);
+        if (differs(found.get(), expected.get())) {
+            Ref found_again = integer(length(attr(c, f.name).get()));
+            Ref expected_again = expected_count(c, f);
+            consistency_error(c, f.name, found_again.get(), expected_again.get());
+        }
+    }
+    Py_ssize_t n = length(attr(c, f.name).get());
+    if (f.wire != Wire::Child) return;
+    for (Py_ssize_t i = 0; i < n; ++i) check_child(c, f, [&] { return item(attr(c, f.name).get(), i); });
+}
+
+void fetch_field(const Call& c, const Field& f) {
+    if (!present(c, f)) return;
+    if (f.wire == Wire::Custom) {
+        if (f.ops->fetch) f.ops->fetch(c, f);
+        return;
+    }
+    if (f.repeat == Repeat::No) {
+        if (f.wire == Wire::Child) call_method(attr(c, f.name).get(), "_fetch_instances");
+        return;
+    }
+    Py_ssize_t n = length(attr(c, f.name).get());
+    if (f.wire != Wire::Child) return;
+    for (Py_ssize_t i = 0; i < n; ++i) call_method(item(attr(c, f.name).get(), i).get(), "_fetch_instances");
+}
+
+void write_base(const Call& c, const Struct& s, PyObject* io) {
+    Ref super_type = global(c.globals, "super");
+    Ref cls = global_path(c.globals, s.path);
+    Ref base = call(super_type.get(), {cls.get(), c.self()});
+    call_method(base.get(), "_write__seq", {io});
+}
+
+void consistency_error(const Call& c, const char* name, PyObject* found, PyObject* expected) {
+    Ref runtime = global(c.globals, "kaitaistruct");
+    Ref type = getattr(runtime.get(), "ConsistencyError");
+    Ref exc = call(type.get(), {intern(name), found, expected});
+    if (!PyExceptionInstance_Check(exc.get())) {
+        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
+        throw PyError{};
+    }
+    PyErr_SetRaisedException(exc.release());
+    throw PyError{};
+}
+
+void require_eof(const Call& c, const char* name) {
+    if (!at_eof(c)) bytes_left_error(c, name);
+}
+
+std::array<FunctionDef, 5> methods(const Struct& s) {
+    std::vector<const char*> init_params{"self"};
+    init_params.insert(init_params.end(), s.params.begin(), s.params.end());
+    init_params.insert(init_params.end(), {"_io", "_parent", "_root"});
+    return {{
+        {"__init__", init_params, 3, init_impl, &s},
+        {"_read", {"self"}, 0, s.read ? s.read : read_impl, &s},
+        {"_fetch_instances", {"self"}, 0, s.fetch ? s.fetch : fetch_impl, &s},
+        {"_write__seq", {"self", "io"}, 1, s.write ? s.write : write_impl, &s},
+        {"_check", {"self"}, 0, s.check ? s.check : check_impl, &s},
+    }};
+}
+
+}  // namespace zolv::codec

@@ -1,0 +1,315 @@
+#include "zolv_core/function.hpp"
+
+#include <frameobject.h>
+#include <structmember.h>
+
+#include "zolv_core/objects.hpp"
+
+namespace zolv {
+namespace {
+
+constexpr Py_ssize_t max_params = 8;
+
+struct FunctionObject {
+    PyObject_HEAD
+    vectorcallfunc vectorcall;
+    Impl impl;
+    const void* data;
+    PyObject* globals;      // the defining module's dict
+    PyObject* params;       // tuple of interned parameter names
+    PyObject* name;
+    PyObject* qualname;
+    PyObject* module;
+    PyObject* doc;
+    PyObject* defaults;     // tuple or None
+    PyObject* annotations;  // dict
+    PyObject* dict;         // the function's own attributes
+    PyObject* code;         // made on first use, for traceback entries
+};
+
+FunctionObject* as_function(PyObject* obj) { return reinterpret_cast<FunctionObject*>(obj); }
+
+// "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists names.
+PyObject* name_list(const std::vector<PyObject*>& names) {
+    PyObject* out = PyUnicode_FromString("");
+    for (size_t i = 0; out && i < names.size(); ++i) {
+        const char* sep = i == 0 ? "" : (names.size() == 2 ? " and " : (i + 1 == names.size() ? ", and " : ", "));
+        PyObject* next = PyUnicode_FromFormat("%U%s'%U'", out, sep, names[i]);
+        Py_SETREF(out, next);
+    }
+    return out;
+}
+
+// Binds positional and keyword arguments to the parameters; false with
+// TypeError set when they do not fit.
+bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
+    Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
+    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    if (nargs > nparams) {
+        if (ndefaults > 0)
+            PyErr_Format(PyExc_TypeError, "%U() takes from %zd to %zd positional arguments but %zd %s given",
+                         f->qualname, nparams - ndefaults, nparams, nargs, nargs == 1 ? "was" : "were");
+        else
+            PyErr_Format(PyExc_TypeError, "%U() takes %zd positional argument%s but %zd %s given", f->qualname,
+                         nparams, nparams == 1 ? "" : "s", nargs, nargs == 1 ? "was" : "were");
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
+    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        Py_ssize_t slot = -1;
+        for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i)
+            if (PyTuple_GET_ITEM(f->params, i) == key) slot = i;
+        for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i) {
+            int eq = PyUnicode_Compare(PyTuple_GET_ITEM(f->params, i), key) == 0;
+            if (PyErr_Occurred()) return false;
+            if (eq) slot = i;
+        }
+        if (slot < 0) {
+            PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
+            return false;
+        }
+        if (out[slot] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", f->qualname, key);
+            return false;
+        }
+        out[slot] = args[nargs + k];
+    }
+    std::vector<PyObject*> missing;
+    for (Py_ssize_t i = 0; i < nparams; ++i) {
+        if (out[i] != nullptr) continue;
+        Py_ssize_t d = i - (nparams - ndefaults);
+        if (d >= 0)
+            out[i] = PyTuple_GET_ITEM(f->defaults, d);
+        else
+            missing.push_back(PyTuple_GET_ITEM(f->params, i));
+    }
+    if (!missing.empty()) {
+        PyObject* names = name_list(missing);
+        if (names == nullptr) return false;
+        PyErr_Format(PyExc_TypeError, "%U() missing %zd required positional argument%s: %U", f->qualname,
+                     Py_ssize_t(missing.size()), missing.size() == 1 ? "" : "s", names);
+        Py_DECREF(names);
+        return false;
+    }
+    return true;
+}
+
+// Adds the entry "module.qualname" to the traceback of the exception being
+// raised, as compiled Python modules do.
+void add_traceback(FunctionObject* f) {
+    PyObject* exc = PyErr_GetRaisedException();
+    if (f->code == nullptr) {
+        PyObject* full = PyUnicode_FromFormat("%U.%U", f->module, f->qualname);
+        PyObject* file = full ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
+        const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
+        if (full && filename) f->code = reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, PyUnicode_AsUTF8(full), 0));
+        Py_XDECREF(full);
+    }
+    PyFrameObject* frame = nullptr;
+    if (f->code != nullptr)
+        frame = PyFrame_New(PyThreadState_Get(), reinterpret_cast<PyCodeObject*>(f->code), f->globals, nullptr);
+    PyErr_Clear();  // a failure to build the entry must not hide the real error
+    PyErr_SetRaisedException(exc);
+    if (frame != nullptr) {
+        PyTraceBack_Here(frame);
+        Py_DECREF(frame);
+    }
+}
+
+PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    FunctionObject* f = as_function(callable);
+    Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    PyObject* bound[max_params];
+    PyObject* const* use = args;
+    if (kwnames != nullptr || nargs != PyTuple_GET_SIZE(f->params)) {
+        if (!bind(f, args, nargs, kwnames, bound)) return nullptr;
+        use = bound;
+    }
+    PyObject* result = nullptr;
+    bool ok = guarded([&] { result = f->impl(Call{use, f->globals, f->data}).release(); });
+    if (ok && result == nullptr) {
+        PyErr_SetString(PyExc_SystemError, "function returned NULL without setting an exception");
+        ok = false;
+    }
+    if (!ok) {
+        add_traceback(f);
+        return nullptr;
+    }
+    return result;
+}
+
+PyObject* function_get(PyObject* self, PyObject* obj, PyObject*) {
+    if (obj == nullptr || obj == Py_None) return Py_NewRef(self);
+    return PyMethod_New(self, obj);
+}
+
+PyObject* function_repr(PyObject* self) {
+    return PyUnicode_FromFormat("<function %U at %p>", as_function(self)->qualname, self);
+}
+
+int function_traverse(PyObject* self, visitproc visit, void* arg) {
+    FunctionObject* f = as_function(self);
+    Py_VISIT(Py_TYPE(self));
+    Py_VISIT(f->globals);
+    Py_VISIT(f->module);
+    Py_VISIT(f->doc);
+    Py_VISIT(f->defaults);
+    Py_VISIT(f->annotations);
+    Py_VISIT(f->dict);
+    return 0;
+}
+
+int function_clear(PyObject* self) {
+    FunctionObject* f = as_function(self);
+    Py_CLEAR(f->globals);
+    Py_CLEAR(f->module);
+    Py_CLEAR(f->doc);
+    Py_CLEAR(f->defaults);
+    Py_CLEAR(f->annotations);
+    Py_CLEAR(f->dict);
+    return 0;
+}
+
+void function_dealloc(PyObject* self) {
+    FunctionObject* f = as_function(self);
+    PyObject_GC_UnTrack(self);
+    function_clear(self);
+    Py_CLEAR(f->params);
+    Py_CLEAR(f->name);
+    Py_CLEAR(f->qualname);
+    Py_CLEAR(f->code);
+    PyTypeObject* type = Py_TYPE(self);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+// Text attributes that accept only text, as a Python function's do.
+template <PyObject* FunctionObject::*Field>
+int set_text(PyObject* self, PyObject* value, void*) {
+    if (value == nullptr || !PyUnicode_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "__name__ and __qualname__ must be set to a string object");
+        return -1;
+    }
+    Py_SETREF(as_function(self)->*Field, Py_NewRef(value));
+    return 0;
+}
+template <PyObject* FunctionObject::*Field>
+PyObject* get_field(PyObject* self, void*) {
+    return Py_NewRef(as_function(self)->*Field);
+}
+int set_defaults(PyObject* self, PyObject* value, void*) {
+    if (value == nullptr) value = Py_None;
+    if (value != Py_None && !PyTuple_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "__defaults__ must be set to a tuple object");
+        return -1;
+    }
+    Py_ssize_t nparams = PyTuple_GET_SIZE(as_function(self)->params);
+    if (value != Py_None && PyTuple_GET_SIZE(value) > nparams) {
+        PyErr_SetString(PyExc_ValueError, "__defaults__ longer than the parameter list");
+        return -1;
+    }
+    Py_SETREF(as_function(self)->defaults, Py_NewRef(value));
+    return 0;
+}
+int set_annotations(PyObject* self, PyObject* value, void*) {
+    if (value == nullptr || !PyDict_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "__annotations__ must be set to a dict object");
+        return -1;
+    }
+    Py_SETREF(as_function(self)->annotations, Py_NewRef(value));
+    return 0;
+}
+
+PyGetSetDef function_getset[] = {
+    {"__name__", get_field<&FunctionObject::name>, set_text<&FunctionObject::name>, nullptr, nullptr},
+    {"__qualname__", get_field<&FunctionObject::qualname>, set_text<&FunctionObject::qualname>, nullptr, nullptr},
+    {"__defaults__", get_field<&FunctionObject::defaults>, set_defaults, nullptr, nullptr},
+    {"__annotations__", get_field<&FunctionObject::annotations>, set_annotations, nullptr, nullptr},
+    {"__dict__", PyObject_GenericGetDict, PyObject_GenericSetDict, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMemberDef function_members[] = {
+    {"__module__", Py_T_OBJECT_EX, offsetof(FunctionObject, module), 0, nullptr},
+    {"__doc__", Py_T_OBJECT_EX, offsetof(FunctionObject, doc), 0, nullptr},
+    {"__vectorcalloffset__", Py_T_PYSSIZET, offsetof(FunctionObject, vectorcall), Py_READONLY, nullptr},
+    {"__dictoffset__", Py_T_PYSSIZET, offsetof(FunctionObject, dict), Py_READONLY, nullptr},
+    {nullptr, 0, 0, 0, nullptr},
+};
+
+PyType_Slot function_slots[] = {
+    {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
+    {Py_tp_descr_get, reinterpret_cast<void*>(function_get)},
+    {Py_tp_repr, reinterpret_cast<void*>(function_repr)},
+    {Py_tp_traverse, reinterpret_cast<void*>(function_traverse)},
+    {Py_tp_clear, reinterpret_cast<void*>(function_clear)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(function_dealloc)},
+    {Py_tp_getset, function_getset},
+    {Py_tp_members, function_members},
+    {0, nullptr},
+};
+
+PyType_Spec function_spec = {
+    "function",
+    sizeof(FunctionObject),
+    0,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
+        Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
+    function_slots,
+};
+
+// One function type per extension module file; made on first use.
+PyObject* function_type() {
+    static PyObject* type = nullptr;
+    if (type == nullptr) type = PyType_FromSpec(&function_spec);
+    if (type == nullptr) throw PyError{};
+    return type;
+}
+
+}  // namespace
+
+Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname) {
+    if (def.params.size() > size_t(max_params) || def.optional > int(def.params.size())) throw std::bad_alloc();
+    PyObject* type = function_type();
+    Ref params = Ref::steal(PyTuple_New(Py_ssize_t(def.params.size())));
+    for (size_t i = 0; i < def.params.size(); ++i)
+        PyTuple_SET_ITEM(params.get(), Py_ssize_t(i), Py_NewRef(intern(def.params[i])));
+    Ref defaults = none();
+    if (def.optional > 0) {
+        defaults = Ref::steal(PyTuple_New(def.optional));
+        for (int i = 0; i < def.optional; ++i) PyTuple_SET_ITEM(defaults.get(), i, Py_NewRef(Py_None));
+    }
+    Ref annotations = Ref::steal(PyDict_New());
+    for (const auto& [key, text] : def.annotations) {
+        Ref value = Ref::steal(PyUnicode_FromString(text));
+        check(PyDict_SetItemString(annotations.get(), key, value.get()));
+    }
+    Ref doc = def.doc ? Ref::steal(PyUnicode_FromString(def.doc)) : none();
+    PyObject* module = PyDict_GetItemString(globals, "__name__");
+    Ref module_name = module ? Ref::borrow(module) : none();
+
+    PyObject* obj = PyType_GenericAlloc(reinterpret_cast<PyTypeObject*>(type), 0);
+    if (obj == nullptr) throw PyError{};
+    Ref result = Ref::steal(obj);
+    FunctionObject* f = as_function(obj);
+    PyObject_GC_UnTrack(obj);
+    f->vectorcall = function_vectorcall;
+    f->impl = def.impl;
+    f->data = def.data;
+    f->globals = Py_NewRef(globals);
+    f->params = params.release();
+    f->name = Py_NewRef(intern(def.name));
+    f->qualname = Py_NewRef(qualname);
+    f->module = module_name.release();
+    f->doc = doc.release();
+    f->defaults = defaults.release();
+    f->annotations = annotations.release();
+    f->dict = nullptr;
+    f->code = nullptr;
+    PyObject_GC_Track(obj);
+    return result;
+}
+
+}  // namespace zolv

@@ -1,0 +1,45 @@
+// Function objects for methods and module-level functions written in C++.
+//
+// They behave like the functions of a compiled Python module: vectorcall; the
+// attributes __name__, __qualname__, __module__, __doc__, __defaults__ and
+// __annotations__; bound like a Python function when read from an instance and
+// returned as themselves when read from the class; every parameter by position
+// or by keyword, with the interpreter's usual TypeError texts; and a traceback
+// entry named "module.qualname" on every exception that leaves them.
+#pragma once
+#include "zolv_core/ref.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace zolv {
+
+// What an implementation receives: one argument per parameter (defaults filled
+// in, all borrowed), the defining module's globals and the definition's data.
+struct Call {
+    PyObject* const* args;
+    PyObject* globals;
+    const void* data;
+
+    PyObject* operator[](size_t i) const { return args[i]; }
+    PyObject* self() const { return args[0]; }
+};
+
+// Returns the result, or throws PyError with the Python error set.
+using Impl = Ref (*)(const Call&);
+
+struct FunctionDef {
+    const char* name;
+    std::vector<const char*> params;  // a method's first parameter is "self"
+    int optional = 0;                 // how many trailing parameters default to None
+    Impl impl = nullptr;
+    const void* data = nullptr;       // handed to impl, e.g. the codec structure
+    const char* doc = nullptr;
+    // Annotations as texts, in order ("return" last).
+    std::vector<std::pair<const char*, const char*>> annotations = {};
+};
+
+// The function object for def; qualname is its full qualified name.
+Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname);
+
+}  // namespace zolv

@@ -1,0 +1,65 @@
+#include "zolv_core/objects.hpp"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zolv {
+
+Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
+    return Ref::steal(PyObject_Vectorcall(callable, args.begin(), args.size(), nullptr));
+}
+
+Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*> args) {
+    // Slot 0 holds the receiver, as PyObject_VectorcallMethod wants it.
+    PyObject* stack[8];
+    if (args.size() >= 8) throw std::bad_alloc();
+    stack[0] = obj;
+    size_t n = 1;
+    for (PyObject* arg : args) stack[n++] = arg;
+    return Ref::steal(PyObject_VectorcallMethod(intern(name), stack, n | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+}
+
+Ref global(PyObject* globals, const char* name) {
+    PyObject* key = intern(name);
+    PyObject* value = nullptr;
+    if (check(PyDict_GetItemRef(globals, key, &value))) return Ref::steal(value);
+    PyObject* builtins = PyEval_GetFrameBuiltins();
+    if (builtins == nullptr) throw PyError{};
+    Ref owned_builtins = Ref::steal(builtins);
+    if (check(PyDict_GetItemRef(builtins, key, &value))) return Ref::steal(value);
+    PyErr_Format(PyExc_NameError, "name '%U' is not defined", key);
+    // The interpreter's own NameError carries the name too.
+    PyObject* exc = PyErr_GetRaisedException();
+    PyObject_SetAttrString(exc, "name", key);
+    PyErr_SetRaisedException(exc);
+    throw PyError{};
+}
+
+namespace {
+// The pieces of a dotted path, split once per literal.
+const std::vector<std::string>& split_path(const char* path) {
+    static std::unordered_map<const char*, std::vector<std::string>> cache;
+    auto found = cache.find(path);
+    if (found != cache.end()) return found->second;
+    std::vector<std::string> parts;
+    for (const char* p = path;;) {
+        const char* dot = std::strchr(p, '.');
+        parts.emplace_back(p, dot ? size_t(dot - p) : std::strlen(p));
+        if (!dot) break;
+        p = dot + 1;
+    }
+    return cache.emplace(path, std::move(parts)).first->second;
+}
+}  // namespace
+
+Ref global_path(PyObject* globals, const char* path) {
+    if (std::strchr(path, '.') == nullptr) return global(globals, path);
+    const auto& parts = split_path(path);
+    Ref obj = global(globals, parts[0].c_str());
+    for (size_t i = 1; i < parts.size(); ++i) obj = getattr(obj.get(), parts[i].c_str());
+    return obj;
+}
+
+}  // namespace zolv
