@@ -23,3 +23,17 @@ def written(io: KaitaiStream) -> bytes:
 @pytest.fixture
 def make_stream():
     return stream
+
+
+def fresh_module(name: str):
+    """A new copy of module `name`, loaded from its file, leaving sys.modules as it was."""
+    import importlib.util
+
+    spec = importlib.util.find_spec(name)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def public_names(module):
+    return [k for k in vars(module) if not k.startswith("__")]

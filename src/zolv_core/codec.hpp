@@ -140,4 +140,17 @@ void require_eof(const Call& c, const char* name);
 // Reads of an attribute of the object: self.<name>.
 inline Ref attr(const Call& c, const char* name) { return getattr(c.self(), name); }
 
+// `self.<name> - k` and `self.<name> > k` with the interpreter's arithmetic:
+// the usual sizes and tests computed from a structure parameter.
+inline Ref attr_minus(const Call& c, const char* name, long k) {
+    Ref value = attr(c, name);
+    Ref amount = integer(k);
+    return Ref::steal(PyNumber_Subtract(value.get(), amount.get()));
+}
+inline Ref attr_above(const Call& c, const char* name, long k) {
+    Ref value = attr(c, name);
+    Ref bound = integer(k);
+    return Ref::steal(PyObject_RichCompare(value.get(), bound.get(), Py_GT));
+}
+
 }  // namespace zolv::codec

@@ -11,11 +11,7 @@ namespace {
 using namespace zolv;
 using namespace zolv::codec;
 
-Ref body_length(const Call& c) {
-    Ref len = attr(c, "len_data");
-    Ref one = integer(1);
-    return Ref::steal(PyNumber_Subtract(len.get(), one.get()));
-}
+Ref body_length(const Call& c) { return attr_minus(c, "len_data", 1); }
 
 const Struct data_record{
     "ZolvData", {"len_data"}, Root::OwnWhenFalse,

@@ -9,16 +9,8 @@ namespace {
 using namespace zolv;
 using namespace zolv::codec;
 
-Ref has_payload(const Call& c) {
-    Ref len = attr(c, "len_data");
-    Ref four = integer(4);
-    return Ref::steal(PyObject_RichCompare(len.get(), four.get(), Py_GT));
-}
-Ref payload_size(const Call& c) {
-    Ref len = attr(c, "len_data");
-    Ref four = integer(4);
-    return Ref::steal(PyNumber_Subtract(len.get(), four.get()));
-}
+Ref has_payload(const Call& c) { return attr_above(c, "len_data", 4); }
+Ref payload_size(const Call& c) { return attr_minus(c, "len_data", 4); }
 
 const Struct request_response{
     "ZolvDefaultRequestResponse", {"len_data"}, Root::OwnWhenFalse,

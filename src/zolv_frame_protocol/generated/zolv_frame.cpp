@@ -21,11 +21,7 @@ using namespace zolv::codec;
 
 constexpr int header_and_crc = 13;
 
-Ref data_length(const Call& c) {
-    Ref len = attr(c, "frame_length");
-    Ref fixed = integer(header_and_crc);
-    return Ref::steal(PyNumber_Subtract(len.get(), fixed.get()));
-}
+Ref data_length(const Call& c) { return attr_minus(c, "frame_length", header_and_crc); }
 
 const EnumMember ack_nak_codes[] = {{"none", 0x00}, {"ack", 0x06}, {"nak", 0x15}};
 const EnumDef ack_nak_code{"AckNakCode", ack_nak_codes};

@@ -1,0 +1,180 @@
+import traceback
+from enum import Enum
+from types import SimpleNamespace
+
+import pytest
+
+import zolv_frame_protocol.zolv_frame as module
+from zolv_frame_protocol.generated.zolv_frame import ZolvFrame as ZolvFrameGenerated
+from zolv_frame_protocol.vendor.kaitaistruct import ConsistencyError
+from zolv_frame_protocol.zolv_frame import ZolvFrame
+from conftest import fresh_module, out_stream, public_names, stream, written
+
+SAMPLE = bytes.fromhex("03140001123402abcd000601000201000102405d")
+Code = Enum("Code", {"ack": 6})
+
+
+def fake_frame(**changes):
+    fields = dict(
+        seq_num=3, ack_nak_code=Code.ack, frame_length=20, source_device_type=b"\x01",
+        source_address=b"\x12\x34", destination_device_type=b"\x02", destination_address=b"\xab\xcd",
+        control=0, data=SimpleNamespace(text="X"), crc16=b"\x0f\xf0",
+    )
+    fields.update(changes)
+    return SimpleNamespace(**fields)
+
+
+@pytest.fixture
+def data_text(monkeypatch):
+    """ZolvData replaced by a class whose text form shows a data object's `text`."""
+    monkeypatch.setattr(module, "ZolvData", type("ZolvData", (), {"__str__": lambda data: data.text}))
+
+
+@pytest.mark.usefixtures("data_text")
+@pytest.mark.parametrize(
+    "changes, text",
+    [
+        ({}, "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=01:1234, dst=02:abcd, control=0, data=[X], crc=0ff0)"),
+        (dict(source_device_type=b"", source_address=b""),
+         "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=:, dst=02:abcd, control=0, data=[X], crc=0ff0)"),
+        (dict(data=SimpleNamespace(text=5)),
+         "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=01:1234, dst=02:abcd, control=0, data=[5], crc=0ff0)"),
+    ],
+)
+def test_text_form(changes, text):
+    assert ZolvFrame.__str__(fake_frame(**changes)) == text
+    assert ZolvFrame.__str__(self=fake_frame(**changes)) == text
+
+
+def test_str_of_a_read_frame():
+    frame = ZolvFrame(stream(SAMPLE))
+    frame._read()
+    assert str(frame) == (
+        "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=01:1234, dst=02:abcd, control=0, "
+        "data=[ZolvData(format=1, body=ZolvDefaultRequestResponse(object_id=000201, read_write=0, "
+        "payload=[0102]))], crc=405d)"
+    )
+
+
+@pytest.mark.usefixtures("data_text")
+def test_values_are_read_in_order_and_the_first_missing_one_is_reported():
+    seen = []
+
+    class Recorder:
+        def __getattr__(self, name):
+            seen.append(name)
+            raise AttributeError(name)
+
+    with pytest.raises(AttributeError, match="seq_num"):
+        ZolvFrame.__str__(Recorder())
+    assert seen == ["seq_num"]
+    with pytest.raises(AttributeError, match="name"):
+        ZolvFrame.__str__(fake_frame(ack_nak_code=6))
+
+
+def test_data_text_class_is_looked_up_at_every_call(monkeypatch):
+    monkeypatch.setattr(module, "ZolvData", type("D", (), {"__str__": lambda data: "first"}))
+    assert "data=[first]" in ZolvFrame.__str__(fake_frame())
+    monkeypatch.setattr(module, "ZolvData", type("D", (), {"__str__": lambda data: "second"}))
+    assert "data=[second]" in ZolvFrame.__str__(fake_frame())
+    monkeypatch.delattr(module, "ZolvData")
+    with pytest.raises(NameError, match="name 'ZolvData' is not defined"):
+        ZolvFrame.__str__(fake_frame())
+
+
+# The core's function objects, through ZolvFrame.__str__.
+@pytest.mark.parametrize(
+    "args, kwargs, message",
+    [
+        ((1, 2), {}, r"ZolvFrame.__str__\(\) takes 1 positional argument but 2 were given"),
+        ((), {}, r"ZolvFrame.__str__\(\) missing 1 required positional argument: 'self'"),
+        ((), {"other": 1}, r"ZolvFrame.__str__\(\) got an unexpected keyword argument 'other'"),
+        ((1,), {"self": 1}, r"ZolvFrame.__str__\(\) got multiple values for argument 'self'"),
+    ],
+)
+def test_argument_errors(args, kwargs, message):
+    with pytest.raises(TypeError, match=message):
+        ZolvFrame.__str__(*args, **kwargs)
+
+
+def test_method_is_a_function_bound_like_one():
+    method = ZolvFrame.__str__
+    frame = ZolvFrame(stream(SAMPLE))
+    assert (method.__name__, method.__qualname__, method.__module__) == (
+        "__str__", "ZolvFrame.__str__", "zolv_frame_protocol.zolv_frame")
+    assert method.__doc__ is None and method.__defaults__ is None
+    assert method.__annotations__ == {"return": "str"}
+    assert frame.__str__.__self__ is frame and frame.__str__.__func__ is method
+    assert vars(ZolvFrame)["__str__"] is method
+
+
+def test_traceback_names_the_method():
+    try:
+        ZolvFrame.__str__(object())
+    except AttributeError as error:
+        names = [entry.name for entry in traceback.extract_tb(error.__traceback__)]
+    assert "zolv_frame_protocol.zolv_frame.ZolvFrame.__str__" in names
+
+
+def test_module_and_class_shape():
+    assert public_names(fresh_module("zolv_frame_protocol.zolv_frame")) == ["ZolvData", "ZolvFrameGenerated", "ZolvFrame"]
+    assert module.ZolvFrameGenerated is ZolvFrameGenerated
+    assert ZolvFrame.__bases__ == (ZolvFrameGenerated,)
+    assert type(ZolvFrame) is type(ZolvFrameGenerated)
+    assert (ZolvFrame.__module__, ZolvFrame.__qualname__, ZolvFrame.__doc__) == (
+        "zolv_frame_protocol.zolv_frame", "ZolvFrame", None)
+    assert list(vars(ZolvFrame)) == ["__module__", "__str__", "__doc__"]
+
+
+# The codec engine, through the frame stand-in.
+def test_frame_codec_round_trip_and_checks():
+    frame = ZolvFrame(stream(SAMPLE + b"tail"))
+    frame._read()
+    frame._fetch_instances()
+    frame._check()
+    assert frame._io.pos() == len(SAMPLE)
+    assert frame._root is frame and frame.data._root is frame.data and frame.data._parent is None
+    out = out_stream(len(SAMPLE))
+    frame._write__seq(out)
+    assert written(out) == SAMPLE
+
+    frame.crc16 = b"\x00"
+    with pytest.raises(ConsistencyError) as error:
+        frame._check()
+    assert (error.value.id, error.value.actual, error.value.expected) == ("crc16", 1, 2)
+
+
+def test_code_without_member_is_read_as_int_and_written_back():
+    data = bytearray(SAMPLE)
+    data[10] = 0x42
+    frame = ZolvFrame(stream(data))
+    frame._read()
+    assert frame.ack_nak_code == 0x42
+    out = out_stream(len(data))
+    frame._write__seq(out)
+    assert written(out) == bytes(data)
+
+
+@pytest.mark.parametrize("cut", [0, 1, 5, 11, 15, 18])
+def test_short_frame_keeps_the_fields_read_before(cut):
+    frame = ZolvFrame(stream(SAMPLE[:cut]))
+    with pytest.raises(EOFError):
+        frame._read()
+    assert hasattr(frame, "seq_num") == (cut >= 1)
+    assert not hasattr(frame, "crc16")
+
+
+def test_failed_load_leaves_no_module_behind():
+    import subprocess
+    import sys
+
+    code = (
+        "import sys, types\n"
+        "sys.modules['zolv_frame_protocol.zolv_data'] = types.ModuleType('zolv_frame_protocol.zolv_data')\n"
+        "try:\n"
+        "    import zolv_frame_protocol.zolv_frame\n"
+        "except ImportError as e:\n"
+        "    print(e.name_from, 'zolv_frame_protocol.zolv_frame' in sys.modules)\n"
+    )
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert result.stdout == "ZolvData False\n", result.stderr
