@@ -11,7 +11,7 @@ BUILD_TOOLS  := 'scikit-build-core>=0.10' 'cmake>=3.24' ninja
 	.venv/bin/pip install -q $(BUILD_TOOLS)
 
 build: .venv/bin/python
-	.venv/bin/pip install -q --no-build-isolation '.[test,bench]'
+	.venv/bin/pip install -q --no-build-isolation '.[test]'
 
 test: build
 	.venv/bin/python -m pytest -q
