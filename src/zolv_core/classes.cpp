@@ -51,8 +51,7 @@ Ref make_class(const ClassDef& def, PyObject* globals, PyObject* qualprefix) {
 }
 
 Ref make_enum(const EnumDef& def, PyObject* globals, PyObject* qualprefix) {
-    Ref enum_module = Ref::steal(PyImport_ImportModule("enum"));
-    Ref base = getattr(enum_module.get(), "Enum");
+    Ref base = global(globals, "Enum");
     Ref qualname = qualified(qualprefix, def.name);
     Namespace ns(base.get(), def.name, globals, qualname.get());
     for (const EnumMember& member : def.members) {

@@ -51,8 +51,9 @@ struct ClassDef {
 // __qualname__, __doc__ and the members in order, then metaclass(name, bases, ns).
 Ref make_class(const ClassDef& def, PyObject* globals, PyObject* qualprefix);
 
-// An enum.Enum subclass, its members item-assigned one by one into the
-// namespace that EnumType.__prepare__ returns, so that they register.
+// A subclass of the module global `Enum` (enum.Enum, which the module imports),
+// its members item-assigned one by one into the namespace that
+// EnumType.__prepare__ returns, so that they register.
 Ref make_enum(const EnumDef& def, PyObject* globals, PyObject* qualprefix);
 
 }  // namespace zolv
