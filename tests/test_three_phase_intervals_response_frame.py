@@ -61,6 +61,7 @@ def test_check_compares_the_data_with_len_data_minus_2(len_data, data, found, ex
         (6, b"", EndOfStreamError, []),
         (6, b"\x85", EndOfStreamError, NUMBERING[:2]),
         (6, b"\x85\x83\x01", EndOfStreamError, NUMBERING),
+        (2**62, b"\x85\x83\x01", EndOfStreamError, NUMBERING),  # no allocation of the asked size
         (1, b"\x85\x83", InvalidArgumentError, NUMBERING),  # a negative count goes to the runtime untested
         ("6", b"\x85\x83\x01\x02\x03\x04", TypeError, NUMBERING),
     ],
