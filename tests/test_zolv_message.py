@@ -538,6 +538,9 @@ def test_message_check_looks_up_its_error_at_raise_time(monkeypatch):
     with pytest.raises(Fake) as e:
         msg._check()
     assert e.value.args == ("message", "elsewhere", msg)
+    monkeypatch.setattr(zm, "kaitaistruct", type("Runtime", (), {"ConsistencyError": lambda *args: args}))
+    with pytest.raises(TypeError, match="exceptions must derive from BaseException"):
+        msg._check()
     monkeypatch.delattr(zm, "kaitaistruct")
     with pytest.raises(NameError, match="name 'kaitaistruct' is not defined"):
         msg._check()

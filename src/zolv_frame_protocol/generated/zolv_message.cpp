@@ -619,7 +619,11 @@ Ref message_write(const Call& c) {
     Ref found = getattr(attr(c, "message").get(), link);
     Ref expected = parent ? Ref::borrow(c.self()) : attr(c, "_root");
     Ref error = call(type.get(), {intern("message"), found.get(), expected.get()});
-    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.get())), error.get());
+    if (!PyExceptionInstance_Check(error.get())) {
+        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
+        throw PyError{};
+    }
+    PyErr_SetRaisedException(error.release());
     throw PyError{};
 }
 
