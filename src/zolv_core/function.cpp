@@ -25,6 +25,7 @@ struct FunctionObject {
     PyObject* annotations;  // dict
     PyObject* dict;         // the function's own attributes
     PyObject* code;         // made on first use, for traceback entries
+    ArgErrors arg_errors;
 };
 
 FunctionObject* as_function(PyObject* obj) { return reinterpret_cast<FunctionObject*>(obj); }
@@ -38,6 +39,20 @@ PyObject* name_list(const std::vector<PyObject*>& names) {
         Py_SETREF(out, next);
     }
     return out;
+}
+
+// Slot of a keyword among the parameters, or -1; false with the error set.
+bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
+    Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
+    slot = -1;
+    for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i)
+        if (PyTuple_GET_ITEM(f->params, i) == key) slot = i;
+    for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i) {
+        int eq = PyUnicode_Compare(PyTuple_GET_ITEM(f->params, i), key) == 0;
+        if (PyErr_Occurred()) return false;
+        if (eq) slot = i;
+    }
+    return true;
 }
 
 // Binds positional and keyword arguments to the parameters; false with
@@ -58,14 +73,8 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
     Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
     for (Py_ssize_t k = 0; k < nkw; ++k) {
         PyObject* key = PyTuple_GET_ITEM(kwnames, k);
-        Py_ssize_t slot = -1;
-        for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i)
-            if (PyTuple_GET_ITEM(f->params, i) == key) slot = i;
-        for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i) {
-            int eq = PyUnicode_Compare(PyTuple_GET_ITEM(f->params, i), key) == 0;
-            if (PyErr_Occurred()) return false;
-            if (eq) slot = i;
-        }
+        Py_ssize_t slot;
+        if (!keyword_slot(f, key, slot)) return false;
         if (slot < 0) {
             PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
             return false;
@@ -93,6 +102,52 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
         Py_DECREF(names);
         return false;
     }
+    return true;
+}
+
+// The compiled-module wording and order: the positional count first, then the
+// parameters after the positional ones from keywords in order (the first
+// missing required one is a count error), then any keyword left over.
+bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
+    Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
+    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    Py_ssize_t nmin = nparams - ndefaults;
+    auto count_error = [&](Py_ssize_t given) {
+        Py_ssize_t expected = given < nmin ? nmin : nparams;
+        const char* bound = nmin == nparams ? "exactly" : (given < nmin ? "at least" : "at most");
+        PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
+                     PyUnicode_AsUTF8(f->name), bound, expected, expected == 1 ? "" : "s", given);
+        return false;
+    };
+    if (nargs > nparams) return count_error(nargs);
+    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
+    Py_ssize_t left = nkw;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        Py_ssize_t slot;
+        if (!keyword_slot(f, PyTuple_GET_ITEM(kwnames, k), slot)) return false;
+        if (slot >= nargs && out[slot] == nullptr) {
+            out[slot] = args[nargs + k];
+            --left;
+        }
+    }
+    for (Py_ssize_t i = nargs; i < nmin; ++i)
+        if (out[i] == nullptr) return count_error(i);
+    for (Py_ssize_t k = 0; left > 0 && k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        Py_ssize_t slot;
+        if (!keyword_slot(f, key, slot)) return false;
+        if (slot >= nargs) continue;
+        if (slot >= 0)
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'",
+                         PyUnicode_AsUTF8(f->name), key);
+        else
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", PyUnicode_AsUTF8(f->name),
+                         key);
+        return false;
+    }
+    for (Py_ssize_t i = nmin; i < nparams; ++i)
+        if (out[i] == nullptr) out[i] = PyTuple_GET_ITEM(f->defaults, i - nmin);
     return true;
 }
 
@@ -124,7 +179,11 @@ PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t 
     PyObject* bound[max_params];
     PyObject* const* use = args;
     if (kwnames != nullptr || nargs != PyTuple_GET_SIZE(f->params)) {
-        if (!bind(f, args, nargs, kwnames, bound)) return nullptr;
+        bool compiled = f->arg_errors == ArgErrors::Compiled;
+        if (!(compiled ? bind_compiled : bind)(f, args, nargs, kwnames, bound)) {
+            add_traceback(f);
+            return nullptr;
+        }
         use = bound;
     }
     PyObject* result = nullptr;
@@ -308,6 +367,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->annotations = annotations.release();
     f->dict = nullptr;
     f->code = nullptr;
+    f->arg_errors = def.arg_errors;
     PyObject_GC_Track(obj);
     return result;
 }

@@ -28,6 +28,12 @@ struct Call {
 // Returns the result, or throws PyError with the Python error set.
 using Impl = Ref (*)(const Call&);
 
+// How argument errors are worded: as the interpreter words them for Python
+// functions ("f() takes 1 positional argument but 2 were given", with the
+// qualified name), or as compiled extension modules commonly word them
+// ("f() takes exactly 1 positional argument (2 given)", with the plain name).
+enum class ArgErrors : unsigned char { Interpreter, Compiled };
+
 struct FunctionDef {
     const char* name;
     std::vector<const char*> params;  // a method's first parameter is "self"
@@ -37,6 +43,7 @@ struct FunctionDef {
     const char* doc = nullptr;
     // Annotations as texts, in order ("return" last).
     std::vector<std::pair<const char*, const char*>> annotations = {};
+    ArgErrors arg_errors = ArgErrors::Interpreter;
 };
 
 // The function object for def; qualname is its full qualified name.
