@@ -9,11 +9,7 @@ using namespace zolv::codec;
 
 constexpr int payload_size = 80;
 
-Ref has_payload(const Call& c) {
-    Ref len = attr(c, "len_data");
-    Ref five = integer(5);
-    return Ref::steal(PyObject_RichCompare(len.get(), five.get(), Py_GT));
-}
+Ref has_payload(const Call& c) { return attr_above(c, "len_data", 5); }
 
 const Struct log_response{
     "ZolvProfileLogResponse", {"len_data"}, Root::OwnWhenFalse,
