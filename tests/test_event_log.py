@@ -159,6 +159,16 @@ def test_write_takes_fields_as_they_are_without_checking(change, expected):
     assert write(response) == expected
 
 
+@pytest.mark.parametrize(
+    "make, writer",
+    [(Response, "write_bytes"), (EventRec, "write_u4le"), (ZolvEventLogRequest, "write_bytes")],
+)
+def test_write_without_a_stream_reports_the_stream_before_the_fields(make, writer):
+    # `self._io.write_bytes(self.object_id)`: the writer is looked up before the field is read
+    with pytest.raises(AttributeError, match=f"'NoneType' object has no attribute '{writer}'"):
+        make()._write__seq()
+
+
 # --- response: checks -----------------------------------------------------------
 
 OTHER = object()

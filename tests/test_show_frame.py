@@ -75,3 +75,19 @@ def test_tool_leaves_its_globals_bound():
     )
     result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
     assert result.stdout.splitlines()[-1] == "bytearray True zolv_frame_protocol.zolv_frame"
+
+
+@pytest.mark.parametrize("argv", [["x", "03zz"], ["x"], ["x", SAMPLE[:20]]])
+def test_failed_run_leaves_the_previous_main_module(argv):
+    code = (
+        "import sys\n"
+        "from zolv_frame_protocol.launcher import show_frame\n"
+        "main = sys.modules['__main__']\n"
+        f"sys.argv = {argv!r}\n"
+        "try:\n"
+        "    show_frame()\n"
+        "except BaseException as e:\n"
+        "    print(type(e).__name__, sys.modules['__main__'] is main)\n"
+    )
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert result.stdout.split()[-1] == "True", result.stderr

@@ -90,11 +90,49 @@ def test_data_text_class_is_looked_up_at_every_call(monkeypatch):
         ((), {}, r"ZolvFrame.__str__\(\) missing 1 required positional argument: 'self'"),
         ((), {"other": 1}, r"ZolvFrame.__str__\(\) got an unexpected keyword argument 'other'"),
         ((1,), {"self": 1}, r"ZolvFrame.__str__\(\) got multiple values for argument 'self'"),
+        # as the interpreter does: keywords are bound before the positional count is tested
+        ((1, 2), {"other": 1}, r"ZolvFrame.__str__\(\) got an unexpected keyword argument 'other'$"),
+        ((1, 2), {"self": 1}, r"ZolvFrame.__str__\(\) got multiple values for argument 'self'"),
+        ((), {"sel": 1}, r"ZolvFrame.__str__\(\) got an unexpected keyword argument 'sel'. Did you mean 'self'\?$"),
     ],
 )
 def test_argument_errors(args, kwargs, message):
     with pytest.raises(TypeError, match=message):
         ZolvFrame.__str__(*args, **kwargs)
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: ZolvFrameGenerated(_io=None, root=None), "got an unexpected keyword argument 'root'. Did you mean '_root'?"),
+        (lambda: ZolvFrameGenerated(None, None, None, None, x=1), "got an unexpected keyword argument 'x'"),
+        (lambda: ZolvFrameGenerated(None, None, None, None, _io=1), "got multiple values for argument '_io'"),
+        (lambda: ZolvFrameGenerated(None)._write__seq(_io=None), "got an unexpected keyword argument '_io'. Did you mean 'io'?"),
+        (lambda: ZolvFrameGenerated(None, None, None, None), "takes from 1 to 4 positional arguments but 5 were given"),
+    ],
+)
+def test_argument_errors_of_codec_methods(call, message):
+    with pytest.raises(TypeError) as error:
+        call()
+    assert str(error.value).endswith(message)
+
+
+@pytest.mark.parametrize(
+    "change",
+    [
+        lambda f: delattr(f, "__module__"),
+        lambda f: setattr(f, "__module__", 5),
+        lambda f: setattr(f, "__qualname__", "\ud800"),
+        lambda f: setattr(f, "__qualname__", "Elsewhere.__str__"),
+    ],
+)
+def test_traceback_entry_is_fixed_when_the_function_is_made(change):
+    method = fresh_module("zolv_frame_protocol.zolv_frame").ZolvFrame.__str__
+    change(method)
+    with pytest.raises(AttributeError) as error:
+        method(object())
+    names = [entry.name for entry in traceback.extract_tb(error.value.__traceback__)]
+    assert names[-1] == "zolv_frame_protocol.zolv_frame.ZolvFrame.__str__"
 
 
 def test_method_is_a_function_bound_like_one():
@@ -164,17 +202,35 @@ def test_short_frame_keeps_the_fields_read_before(cut):
     assert not hasattr(frame, "crc16")
 
 
-def test_failed_load_leaves_no_module_behind():
+@pytest.mark.parametrize(
+    "setup, outcome",
+    [
+        ("", "ZolvData zolv_frame_protocol.zolv_data None "
+             "cannot import name 'ZolvData' from 'zolv_frame_protocol.zolv_data' (unknown location)"),
+        ("data.__file__ = '/d/zolv_data.py'", "ZolvData zolv_frame_protocol.zolv_data /d/zolv_data.py "
+             "cannot import name 'ZolvData' from 'zolv_frame_protocol.zolv_data' (/d/zolv_data.py)"),
+        ("data.__file__ = 5", "ZolvData zolv_frame_protocol.zolv_data None "
+             "cannot import name 'ZolvData' from 'zolv_frame_protocol.zolv_data' (unknown location)"),
+        # a module whose __name__ is not text, or missing, is named as the interpreter names it
+        ("data.__name__ = 5", "ZolvData None None "
+             "cannot import name 'ZolvData' from '<unknown module name>' (unknown location)"),
+        ("del data.__name__", "ZolvData None None "
+             "cannot import name 'ZolvData' from '<unknown module name>' (unknown location)"),
+    ],
+)
+def test_failed_load_names_the_missing_name_and_leaves_no_module_behind(setup, outcome):
     import subprocess
     import sys
 
     code = (
         "import sys, types\n"
-        "sys.modules['zolv_frame_protocol.zolv_data'] = types.ModuleType('zolv_frame_protocol.zolv_data')\n"
+        "data = types.ModuleType('zolv_frame_protocol.zolv_data')\n"
+        f"{setup}\n"
+        "sys.modules['zolv_frame_protocol.zolv_data'] = data\n"
         "try:\n"
         "    import zolv_frame_protocol.zolv_frame\n"
         "except ImportError as e:\n"
-        "    print(e.name_from, 'zolv_frame_protocol.zolv_frame' in sys.modules)\n"
+        "    print(e.name_from, e.name, e.path, e, 'zolv_frame_protocol.zolv_frame' in sys.modules)\n"
     )
     result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
-    assert result.stdout == "ZolvData False\n", result.stderr
+    assert result.stdout == outcome + " False\n", result.stderr

@@ -22,12 +22,13 @@ struct Namespace {
         metaclass = Ref::borrow(reinterpret_cast<PyObject*>(Py_TYPE(base)));
         Ref prepare = getattr(metaclass.get(), "__prepare__");
         ns = call(prepare.get(), {name, bases.get()});
-        PyObject* module = PyDict_GetItemString(globals, "__name__");
-        if (module == nullptr) {
+        PyObject* module = nullptr;
+        if (check(PyDict_GetItemRef(globals, intern("__name__"), &module)) == 0) {
             PyErr_SetString(PyExc_SystemError, "module without __name__");
             throw PyError{};
         }
-        set("__module__", module);
+        Ref module_name = Ref::steal(module);  // owned: storing it may run the namespace's own code
+        set("__module__", module_name.get());
         set("__qualname__", qualname);
     }
     void set(const char* key, PyObject* value) { check(PyObject_SetItem(ns.get(), intern(key), value)); }

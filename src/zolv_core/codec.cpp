@@ -12,6 +12,26 @@ bool at_eof(const Call& c) {
     return truth(eof.get());
 }
 
+// The argument of `obj.method(argument)`: the interpreter looks the method up
+// before it computes the argument, so when computing it fails, a method that
+// obj lacks is the error reported.
+template <class Get>
+Ref argument_for(PyObject* obj, const char* method, Get get) {
+    try {
+        return get();
+    } catch (const PyError&) {
+        PyObject* pending = PyErr_GetRaisedException();
+        PyObject* found = PyObject_GetAttr(obj, intern(method));
+        if (found == nullptr) {
+            Py_XDECREF(pending);
+            throw;
+        }
+        Py_DECREF(found);
+        PyErr_SetRaisedException(pending);
+        throw;
+    }
+}
+
 // The reader's result for a field, before any conversion.
 Ref read_raw(const Call& c, const Field& f) {
     Ref io = stream(c);
@@ -26,7 +46,8 @@ Ref read_raw(const Call& c, const Field& f) {
             return call_method(io.get(), "read_bits_int_be", {width.get()});
         }
         case Wire::Bytes: {
-            Ref n = f.size_expr ? f.size_expr(c) : integer(f.size);
+            Ref n = f.size_expr ? argument_for(io.get(), "read_bytes", [&] { return f.size_expr(c); })
+                                : integer(f.size);
             return call_method(io.get(), "read_bytes", {n.get()});
         }
         case Wire::BytesFull: return call_method(io.get(), "read_bytes_full");
@@ -74,25 +95,34 @@ Ref wire_value(const Field& f, Ref value) {
     return value;
 }
 
-void write_value(const Field& f, PyObject* io, Ref value) {
-    Ref out = wire_value(f, std::move(value));
+const char* writer(const Field& f) {
     switch (f.wire) {
-        case Wire::U1: call_method(io, "write_u1", {out.get()}); return;
-        case Wire::U2le: call_method(io, "write_u2le", {out.get()}); return;
-        case Wire::U4le: call_method(io, "write_u4le", {out.get()}); return;
-        case Wire::S4le: call_method(io, "write_s4le", {out.get()}); return;
-        case Wire::U4be: call_method(io, "write_u4be", {out.get()}); return;
-        case Wire::Bits: {
-            Ref width = integer(f.size);
-            call_method(io, "write_bits_int_be", {width.get(), out.get()});
-            return;
-        }
+        case Wire::U1: return "write_u1";
+        case Wire::U2le: return "write_u2le";
+        case Wire::U4le: return "write_u4le";
+        case Wire::S4le: return "write_s4le";
+        case Wire::U4be: return "write_u4be";
+        case Wire::Bits: return "write_bits_int_be";
         case Wire::Bytes:
-        case Wire::BytesFull: call_method(io, "write_bytes", {out.get()}); return;
+        case Wire::BytesFull: return "write_bytes";
         default: break;
     }
     PyErr_SetString(PyExc_SystemError, "field without a writer");
     throw PyError{};
+}
+
+// io.<writer>(value): `get` fetches the field's value, after the writer's name
+// as the interpreter would look it up.
+template <class Get>
+void write_value(const Field& f, PyObject* io, Get get) {
+    const char* method = writer(f);
+    Ref out = argument_for(io, method, [&] { return wire_value(f, get()); });
+    if (f.wire == Wire::Bits) {
+        Ref width = integer(f.size);
+        call_method(io, method, {width.get(), out.get()});
+    } else {
+        call_method(io, method, {out.get()});
+    }
 }
 
 // A child built as this module builds its own records, or as another module's
@@ -283,12 +313,12 @@ void write_field(const Call& c, const Field& f) {
     if (f.repeat == Repeat::No) {
         if (f.wire == Wire::Child) {
             Ref child = attr(c, f.name);
-            Ref io = stream(c);
+            Ref io = argument_for(child.get(), "_write__seq", [&] { return stream(c); });
             call_method(child.get(), "_write__seq", {io.get()});
             return;
         }
         Ref io = stream(c);
-        write_value(f, io.get(), attr(c, f.name));
+        write_value(f, io.get(), [&] { return attr(c, f.name); });
         if (f.wire == Wire::BytesFull) require_eof(c, f.name);
         return;
     }
@@ -297,11 +327,11 @@ void write_field(const Call& c, const Field& f) {
         if (f.repeat == Repeat::Eos && at_eof(c)) bytes_left_error(c, f.name);
         if (f.wire == Wire::Child) {
             Ref child = item(attr(c, f.name).get(), i);
-            Ref io = stream(c);
+            Ref io = argument_for(child.get(), "_write__seq", [&] { return stream(c); });
             call_method(child.get(), "_write__seq", {io.get()});
         } else {
             Ref io = stream(c);
-            write_value(f, io.get(), item(attr(c, f.name).get(), i));
+            write_value(f, io.get(), [&] { return item(attr(c, f.name).get(), i); });
         }
     }
     if (f.repeat == Repeat::Eos) require_eof(c, f.name);

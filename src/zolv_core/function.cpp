@@ -24,6 +24,7 @@ struct FunctionObject {
     PyObject* defaults;     // tuple or None
     PyObject* annotations;  // dict
     PyObject* dict;         // the function's own attributes
+    PyObject* trace_name;   // "module.qualname" as made, the traceback entry's name
     PyObject* code;         // made on first use, for traceback entries
     ArgErrors arg_errors;
 };
@@ -55,11 +56,50 @@ bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
     return true;
 }
 
-// Binds positional and keyword arguments to the parameters; false with
-// TypeError set when they do not fit.
+// The interpreter's hint for a mistyped keyword: the closest parameter name,
+// or NULL (no error set) when none is close enough.
+PyObject* keyword_suggestion(FunctionObject* f, PyObject* key) {
+    PyObject* suggestion = nullptr;
+    PyObject* candidates = PySequence_List(f->params);
+    PyObject* module = candidates ? PyImport_ImportModule("_suggestions") : nullptr;
+    if (module != nullptr) {
+        suggestion = PyObject_CallMethod(module, "_generate_suggestions", "OO", candidates, key);
+        if (suggestion == Py_None || (suggestion != nullptr && !PyUnicode_Check(suggestion))) Py_CLEAR(suggestion);
+    }
+    Py_XDECREF(module);
+    Py_XDECREF(candidates);
+    PyErr_Clear();  // a failed hint leaves the plain message
+    return suggestion;
+}
+
+// Binds positional and keyword arguments to the parameters in the
+// interpreter's order (keywords, then the positional count, then missing
+// parameters); false with TypeError set when they do not fit.
 bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
+    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        Py_ssize_t slot;
+        if (!keyword_slot(f, key, slot)) return false;
+        if (slot < 0) {
+            PyObject* hint = keyword_suggestion(f, key);
+            if (hint != nullptr)
+                PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'. Did you mean '%S'?",
+                             f->qualname, key, hint);
+            else
+                PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
+            Py_XDECREF(hint);
+            return false;
+        }
+        if (out[slot] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", f->qualname, key);
+            return false;
+        }
+        out[slot] = args[nargs + k];
+    }
     if (nargs > nparams) {
         if (ndefaults > 0)
             PyErr_Format(PyExc_TypeError, "%U() takes from %zd to %zd positional arguments but %zd %s given",
@@ -68,22 +108,6 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
             PyErr_Format(PyExc_TypeError, "%U() takes %zd positional argument%s but %zd %s given", f->qualname,
                          nparams, nparams == 1 ? "" : "s", nargs, nargs == 1 ? "was" : "were");
         return false;
-    }
-    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
-    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
-    for (Py_ssize_t k = 0; k < nkw; ++k) {
-        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
-        Py_ssize_t slot;
-        if (!keyword_slot(f, key, slot)) return false;
-        if (slot < 0) {
-            PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
-            return false;
-        }
-        if (out[slot] != nullptr) {
-            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", f->qualname, key);
-            return false;
-        }
-        out[slot] = args[nargs + k];
     }
     std::vector<PyObject*> missing;
     for (Py_ssize_t i = 0; i < nparams; ++i) {
@@ -156,11 +180,12 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
 void add_traceback(FunctionObject* f) {
     PyObject* exc = PyErr_GetRaisedException();
     if (f->code == nullptr) {
-        PyObject* full = PyUnicode_FromFormat("%U.%U", f->module, f->qualname);
-        PyObject* file = full ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
+        // Fixed when the function was made, as a compiled function's name is:
+        // what a caller later sets as __module__ or __qualname__ plays no part.
+        const char* name = PyUnicode_AsUTF8(f->trace_name);
+        PyObject* file = name ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
         const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
-        if (full && filename) f->code = reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, PyUnicode_AsUTF8(full), 0));
-        Py_XDECREF(full);
+        if (name && filename) f->code = reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, name, 0));
     }
     PyFrameObject* frame = nullptr;
     if (f->code != nullptr)
@@ -211,6 +236,8 @@ PyObject* function_repr(PyObject* self) {
 int function_traverse(PyObject* self, visitproc visit, void* arg) {
     FunctionObject* f = as_function(self);
     Py_VISIT(Py_TYPE(self));
+    Py_VISIT(f->name);  // a caller may set a str subclass that refers back
+    Py_VISIT(f->qualname);
     Py_VISIT(f->globals);
     Py_VISIT(f->module);
     Py_VISIT(f->doc);
@@ -220,13 +247,14 @@ int function_traverse(PyObject* self, visitproc visit, void* arg) {
     return 0;
 }
 
+// Breaks cycles through what a caller can set to any object. The function
+// stays callable: the globals and annotations dicts are left to their own
+// clearing, and the defaults become None rather than NULL.
 int function_clear(PyObject* self) {
     FunctionObject* f = as_function(self);
-    Py_CLEAR(f->globals);
     Py_CLEAR(f->module);
     Py_CLEAR(f->doc);
-    Py_CLEAR(f->defaults);
-    Py_CLEAR(f->annotations);
+    Py_SETREF(f->defaults, Py_NewRef(Py_None));
     Py_CLEAR(f->dict);
     return 0;
 }
@@ -235,9 +263,13 @@ void function_dealloc(PyObject* self) {
     FunctionObject* f = as_function(self);
     PyObject_GC_UnTrack(self);
     function_clear(self);
+    Py_CLEAR(f->defaults);
+    Py_CLEAR(f->globals);
+    Py_CLEAR(f->annotations);
     Py_CLEAR(f->params);
     Py_CLEAR(f->name);
     Py_CLEAR(f->qualname);
+    Py_CLEAR(f->trace_name);
     Py_CLEAR(f->code);
     PyTypeObject* type = Py_TYPE(self);
     type->tp_free(self);
@@ -348,6 +380,9 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     Ref doc = def.doc ? Ref::steal(PyUnicode_FromString(def.doc)) : none();
     PyObject* module = PyDict_GetItemString(globals, "__name__");
     Ref module_name = module ? Ref::borrow(module) : none();
+    Ref trace_name = PyUnicode_Check(module_name.get())
+                         ? Ref::steal(PyUnicode_FromFormat("%U.%U", module_name.get(), qualname))
+                         : Ref::borrow(qualname);
 
     PyObject* obj = PyType_GenericAlloc(reinterpret_cast<PyTypeObject*>(type), 0);
     if (obj == nullptr) throw PyError{};
@@ -366,6 +401,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->defaults = defaults.release();
     f->annotations = annotations.release();
     f->dict = nullptr;
+    f->trace_name = trace_name.release();
     f->code = nullptr;
     f->arg_errors = def.arg_errors;
     PyObject_GC_Track(obj);

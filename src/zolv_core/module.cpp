@@ -13,27 +13,71 @@ Ref ModuleBody::import(const char* module, int level, PyObject* fromlist) {
     return Ref::steal(PyImport_ImportModuleLevelObject(name.get(), globals_, nullptr, fromlist, level));
 }
 
-// What `from module import name` takes: the attribute, else an already
-// imported submodule, else ImportError naming it.
-Ref ModuleBody::import_from(PyObject* module, const char* name) {
-    PyObject* value = nullptr;
-    if (check(PyObject_GetOptionalAttr(module, intern(name), &value))) return Ref::steal(value);
-    Ref module_name = getattr(module, "__name__");
-    Ref full = Ref::steal(PyUnicode_FromFormat("%U.%s", module_name.get(), name));
-    PyObject* modules = PyImport_GetModuleDict();
-    if (check(PyDict_GetItemRef(modules, full.get(), &value))) return Ref::steal(value);
-    PyObject* file = nullptr;
-    check(PyObject_GetOptionalAttr(module, intern("__file__"), &file));
-    Ref file_ref = file ? Ref::steal(file) : Ref();
-    Ref message = file ? Ref::steal(PyUnicode_FromFormat("cannot import name '%s' from '%U' (%S)", name,
-                                                         module_name.get(), file))
-                       : Ref::steal(PyUnicode_FromFormat("cannot import name '%s' from '%U' (unknown location)",
-                                                         name, module_name.get()));
-    PyErr_SetImportError(message.get(), module_name.get(), file ? file : Py_None);
+namespace {
+
+// Whether a module's spec says it is still being initialised (a circular import).
+bool initializing(PyObject* spec) {
+    if (spec != nullptr) {
+        PyObject* value = nullptr;
+        int found = PyObject_GetOptionalAttr(spec, intern("_initializing"), &value);
+        if (found == 0) return false;
+        if (value != nullptr) {
+            int flag = PyObject_IsTrue(value);
+            Py_DECREF(value);
+            if (flag >= 0) return flag != 0;
+        }
+    }
+    PyErr_Clear();
+    return false;
+}
+
+// The interpreter's ImportError for a name that `from module import name`
+// cannot find; module_name is NULL when the module has no text __name__.
+[[noreturn]] void cannot_import(PyObject* module, PyObject* module_name, PyObject* name) {
+    Ref shown = module_name ? Ref::borrow(module_name) : Ref::steal(PyUnicode_FromString("<unknown module name>"));
+    PyObject* raw_path = PyModule_Check(module) ? PyModule_GetFilenameObject(module) : nullptr;
+    Ref path = raw_path ? Ref::steal(raw_path) : Ref();
+    Ref message;
+    if (!path || !PyUnicode_Check(path.get())) {
+        PyErr_Clear();
+        path = Ref();
+        message = Ref::steal(
+            PyUnicode_FromFormat("cannot import name %R from %R (unknown location)", name, shown.get()));
+    } else {
+        PyObject* spec = PyObject_GetAttr(module, intern("__spec__"));
+        const char* format = initializing(spec) ? "cannot import name %R from partially initialized module %R "
+                                                  "(most likely due to a circular import) (%S)"
+                                                : "cannot import name %R from %R (%S)";
+        Py_XDECREF(spec);
+        message = Ref::steal(PyUnicode_FromFormat(format, name, shown.get(), path.get()));
+    }
+    PyErr_SetImportError(message.get(), module_name, path.get());
     PyObject* exc = PyErr_GetRaisedException();
-    PyObject_SetAttrString(exc, "name_from", intern(name));
+    if (exc != nullptr && PyObject_SetAttrString(exc, "name_from", name) < 0) {
+        Py_DECREF(exc);
+        throw PyError{};
+    }
     PyErr_SetRaisedException(exc);
     throw PyError{};
+}
+
+}  // namespace
+
+// What `from module import name` takes: the attribute, else an already
+// imported submodule, else the interpreter's ImportError naming it.
+Ref ModuleBody::import_from(PyObject* module, const char* name_text) {
+    PyObject* name = intern(name_text);
+    PyObject* value = nullptr;
+    if (check(PyObject_GetOptionalAttr(module, name, &value))) return Ref::steal(value);
+    PyObject* raw_name = nullptr;
+    check(PyObject_GetOptionalAttr(module, intern("__name__"), &raw_name));
+    Ref module_name = raw_name ? Ref::steal(raw_name) : Ref();
+    if (!module_name || !PyUnicode_Check(module_name.get())) cannot_import(module, nullptr, name);
+    Ref full = Ref::steal(PyUnicode_FromFormat("%U.%U", module_name.get(), name));
+    PyObject* submodule = PyImport_GetModule(full.get());
+    if (submodule != nullptr) return Ref::steal(submodule);
+    if (PyErr_Occurred()) throw PyError{};
+    cannot_import(module, module_name.get(), name);
 }
 
 void ModuleBody::import_module(const char* name, int level, const char* package, const char* alias) {
