@@ -234,3 +234,13 @@ def test_failed_load_names_the_missing_name_and_leaves_no_module_behind(setup, o
     )
     result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
     assert result.stdout == outcome + " False\n", result.stderr
+
+
+def test_functions_have_signatures():
+    import inspect
+
+    from zolv_frame_protocol.generated.zolv_event_log_request import ZolvEventLogRequest
+
+    assert str(inspect.signature(ZolvFrame.__str__)) == "(self)"
+    assert str(inspect.signature(ZolvEventLogRequest.__init__)) == "(self, _io=None, _parent=None, _root=None)"
+    assert str(inspect.signature(ZolvEventLogRequest()._write__seq)) == "(io=None)"

@@ -313,7 +313,32 @@ int set_annotations(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+// "(self, io=None)": lets inspect.signature describe the function, as it
+// describes a Python function's parameters.
+PyObject* get_text_signature(PyObject* self, void*) {
+    FunctionObject* f = as_function(self);
+    Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
+    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    PyObject* pieces = PyList_New(0);
+    for (Py_ssize_t i = 0; pieces && i < nparams; ++i) {
+        Py_ssize_t d = i - (nparams - ndefaults);
+        PyObject* piece = d >= 0 ? PyUnicode_FromFormat("%U=%R", PyTuple_GET_ITEM(f->params, i),
+                                                          PyTuple_GET_ITEM(f->defaults, d))
+                                 : Py_NewRef(PyTuple_GET_ITEM(f->params, i));
+        if (piece == nullptr || PyList_Append(pieces, piece) < 0) Py_CLEAR(pieces);
+        Py_XDECREF(piece);
+    }
+    if (pieces == nullptr) return nullptr;
+    PyObject* joined = PyUnicode_Join(intern(", "), pieces);
+    Py_DECREF(pieces);
+    if (joined == nullptr) return nullptr;
+    PyObject* text = PyUnicode_FromFormat("(%U)", joined);
+    Py_DECREF(joined);
+    return text;
+}
+
 PyGetSetDef function_getset[] = {
+    {"__text_signature__", get_text_signature, nullptr, nullptr, nullptr},
     {"__name__", get_field<&FunctionObject::name>, set_text<&FunctionObject::name>, nullptr, nullptr},
     {"__qualname__", get_field<&FunctionObject::qualname>, set_text<&FunctionObject::qualname>, nullptr, nullptr},
     {"__defaults__", get_field<&FunctionObject::defaults>, set_defaults, nullptr, nullptr},
