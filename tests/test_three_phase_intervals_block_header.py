@@ -55,6 +55,40 @@ def test_check_counts_and_widths(count, ids, error_args):
     assert consistency_args(err.value) == error_args
 
 
+class RecordedList(list):
+    """A list that notes each len() and each entry read."""
+
+    def __init__(self, items):
+        super().__init__(items)
+        self.seen = []
+
+    def __len__(self):
+        self.seen.append("len")
+        return super().__len__()
+
+    def __getitem__(self, i):
+        self.seen.append(i)
+        return super().__getitem__(i)
+
+
+@pytest.mark.parametrize(
+    "count, ids, seen",
+    [
+        (2, [ID_A, ID_B], ["len", "len", 0, 1]),  # the count, then one len() for the walk over the entries
+        (2, [ID_A, b"\x01"], ["len", "len", 0, 1, 1]),  # the wrong entry is read again for the error
+        (3, [ID_A, ID_B], ["len", "len"]),  # the length is taken again for the error
+    ],
+)
+def test_check_takes_the_length_once_for_the_entries(count, ids, seen):
+    header = Header()
+    header.num_channel_ids, header.channel_ids = count, RecordedList(ids)
+    try:
+        header._check()
+    except ConsistencyError:
+        pass
+    assert header.channel_ids.seen == seen
+
+
 def test_check_of_an_entry_without_length_is_type_error():
     header = Header()
     header.num_channel_ids, header.channel_ids = 1, [5]

@@ -208,10 +208,13 @@ void check_child(const Call& c, const Field& f, Element element) {
     }
 }
 
-// len(self.<name>) (after ASCII encoding for text) against its fixed or computed size.
-void check_size(const Call& c, const Field& f) {
+// len(<element>) (after ASCII encoding for text) against the field's fixed or
+// computed size; `element` fetches the value afresh each time, as an attribute
+// read would (self.<name>, or self.<name>[i] for an entry of a list).
+template <class Element>
+void check_size(const Call& c, const Field& f, Element element) {
     auto size_of = [&] {
-        Ref value = attr(c, f.name);
+        Ref value = element();
         if (f.conv == Conv::Ascii) value = call_method(value.get(), "encode", {intern("ASCII")});
         return integer(length(value.get()));
     };
@@ -344,7 +347,7 @@ void check_field(const Call& c, const Field& f) {
         return;
     }
     if (f.repeat == Repeat::No) {
-        if (f.wire == Wire::Bytes) check_size(c, f);
+        if (f.wire == Wire::Bytes) check_size(c, f, [&] { return attr(c, f.name); });
         if (f.wire == Wire::Child) check_child(c, f, [&] { return attr(c, f.name); });
         return;
     }
@@ -358,6 +361,10 @@ void check_field(const Call& c, const Field& f) {
         }
     }
     Py_ssize_t n = length(attr(c, f.name).get());
+    if (f.wire == Wire::Bytes) {
+        for (Py_ssize_t i = 0; i < n; ++i) check_size(c, f, [&] { return item(attr(c, f.name).get(), i); });
+        return;
+    }
     if (f.wire != Wire::Child) return;
     for (Py_ssize_t i = 0; i < n; ++i) check_child(c, f, [&] { return item(attr(c, f.name).get(), i); });
 }

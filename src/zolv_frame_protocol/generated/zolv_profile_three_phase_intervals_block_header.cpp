@@ -16,25 +16,6 @@ constexpr int channel_id_size = 3;
 
 Ref channel_id_count(const Call& c) { return attr(c, "num_channel_ids"); }
 
-// len(self.channel_ids[i])
-Py_ssize_t channel_id_length(const Call& c, Py_ssize_t i) {
-    return length(item(attr(c, "channel_ids").get(), i).get());
-}
-
-// The count test of the table, then the width of each identifier, which the
-// table's repeated byte field does not test.
-Ref header_check(const Call& c) {
-    for (const Field& f : static_cast<const Struct*>(c.data)->fields) check_field(c, f);
-    Py_ssize_t n = length(attr(c, "channel_ids").get());
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        if (channel_id_length(c, i) != channel_id_size) {
-            Ref found = integer(channel_id_length(c, i));
-            consistency_error(c, "channel_ids", found.get(), integer(channel_id_size).get());
-        }
-    }
-    return none();
-}
-
 const Struct block_header{
     "ZolvProfileThreePhaseIntervalsBlockHeader", {}, Root::OwnWhenFalse,
     {
@@ -43,7 +24,6 @@ const Struct block_header{
         u1("num_channel_ids"),
         bytes("channel_ids", channel_id_size).times(channel_id_count),
     },
-    nullptr, nullptr, nullptr, header_check,
 };
 
 const ClassDef block_header_class{
