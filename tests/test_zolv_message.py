@@ -563,6 +563,58 @@ def test_message_check_argument_errors(call, text):
     assert names[-1] == "zolv_frame_protocol.generated.zolv_message.ZolvMessage._check"
 
 
+INIT = "self, len_message, object_id, _io=None, _parent=None, _root=None"
+RECORD_INIT = "self, _io=None, _parent=None, _root=None"
+# (method, its parameters, positional arguments, keyword arguments): each call is rejected.
+ARGUMENT_ERRORS = [
+    (Z._read, "self", (1, 2), {"foo": 3}),          # keywords are checked before the positional count
+    (Z._write__seq, "self, io=None", (1, 2, 3), {"self": 1}),
+    (Z._write__seq, "self, io=None", (1,), {"iox": 1}),      # with the interpreter's "Did you mean" hint
+    (Z.SerialRec.__init__, RECORD_INIT, (1,), {"_rot": 1}),
+    (Z.U1ValueRec.__init__, RECORD_INIT, (1, 2, 3, 4, 5), {}),
+    (Z.__init__, INIT, (1,), {}),
+    (Z.__init__, INIT, (1, 2), {"_io": 3, "len_message": 4}),
+    (Z.TimeRec._fetch_instances, "self", (), {}),
+]
+
+
+@pytest.mark.parametrize("method, params, args, kwargs", ARGUMENT_ERRORS,
+                         ids=lambda v: getattr(v, "__qualname__", ""))
+def test_argument_errors_read_as_the_interpreters(method, params, args, kwargs):
+    scope = {}
+    exec(f"def twin({params}): pass", scope)
+    twin = scope["twin"]
+    twin.__qualname__ = method.__qualname__
+    with pytest.raises(TypeError) as expected:
+        twin(*args, **kwargs)
+    with pytest.raises(TypeError) as got:
+        method(*args, **kwargs)
+    assert str(got.value) == str(expected.value)
+
+
+def test_raised_errors_chain_and_follow_raise(monkeypatch):
+    msg = message(Ids.serial, b"AB")
+    msg.message._parent = None
+    rec = read("SerialRec", b"AB")
+    for fail in (msg._check, lambda: write(rec, 3)):
+        with pytest.raises(ConsistencyError) as e:
+            try:
+                raise KeyError("handled")
+            except KeyError:
+                fail()
+        assert isinstance(e.value.__context__, KeyError)
+
+    class Plain(Exception):
+        pass
+
+    # `raise` of what the runtime's ConsistencyError returns: a class is instantiated first.
+    monkeypatch.setattr(zm, "kaitaistruct", type("Runtime", (), {"ConsistencyError": lambda *args: Plain}))
+    for fail in (msg._check, lambda: write(rec, 3)):
+        with pytest.raises(Plain) as e:
+            fail()
+        assert e.value.args == ()
+
+
 # ---------------------------------------------------------------- alias
 
 def test_object_id_alias(monkeypatch):

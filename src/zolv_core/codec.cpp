@@ -358,12 +358,7 @@ void consistency_error(const Call& c, const char* name, PyObject* found, PyObjec
     Ref runtime = global(c.globals, "kaitaistruct");
     Ref type = getattr(runtime.get(), "ConsistencyError");
     Ref exc = call(type.get(), {intern(name), found, expected});
-    if (!PyExceptionInstance_Check(exc.get())) {
-        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
-        throw PyError{};
-    }
-    PyErr_SetRaisedException(exc.release());
-    throw PyError{};
+    raise_object(exc.get());
 }
 
 void require_eof(const Call& c, const char* name) {

@@ -55,11 +55,53 @@ bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
     return true;
 }
 
+// The interpreter's "Did you mean" hint for a keyword that names no parameter,
+// or NULL (no hint, no error set).
+PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
+    static PyObject* suggest = nullptr;  // _suggestions._generate_suggestions
+    if (suggest == nullptr) {
+        PyObject* module = PyImport_ImportModule("_suggestions");
+        if (module != nullptr) {
+            suggest = PyObject_GetAttrString(module, "_generate_suggestions");
+            Py_DECREF(module);
+        }
+    }
+    PyObject* names = suggest ? PySequence_List(f->params) : nullptr;
+    PyObject* hint = names ? PyObject_CallFunctionObjArgs(suggest, names, key, nullptr) : nullptr;
+    Py_XDECREF(names);
+    PyErr_Clear();
+    if (hint != nullptr && !PyUnicode_Check(hint)) Py_CLEAR(hint);
+    return hint;
+}
+
 // Binds positional and keyword arguments to the parameters; false with
-// TypeError set when they do not fit.
+// TypeError set when they do not fit. The checks come in the interpreter's
+// order: keywords, then the positional count, then missing arguments.
 bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
+    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        Py_ssize_t slot;
+        if (!keyword_slot(f, key, slot)) return false;
+        if (slot < 0) {
+            if (PyObject* hint = keyword_hint(f, key)) {
+                PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'. Did you mean '%S'?",
+                             f->qualname, key, hint);
+                Py_DECREF(hint);
+            } else {
+                PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
+            }
+            return false;
+        }
+        if (out[slot] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", f->qualname, key);
+            return false;
+        }
+        out[slot] = args[nargs + k];
+    }
     if (nargs > nparams) {
         if (ndefaults > 0)
             PyErr_Format(PyExc_TypeError, "%U() takes from %zd to %zd positional arguments but %zd %s given",
@@ -68,22 +110,6 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
             PyErr_Format(PyExc_TypeError, "%U() takes %zd positional argument%s but %zd %s given", f->qualname,
                          nparams, nparams == 1 ? "" : "s", nargs, nargs == 1 ? "was" : "were");
         return false;
-    }
-    for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
-    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
-    for (Py_ssize_t k = 0; k < nkw; ++k) {
-        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
-        Py_ssize_t slot;
-        if (!keyword_slot(f, key, slot)) return false;
-        if (slot < 0) {
-            PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
-            return false;
-        }
-        if (out[slot] != nullptr) {
-            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%S'", f->qualname, key);
-            return false;
-        }
-        out[slot] = args[nargs + k];
     }
     std::vector<PyObject*> missing;
     for (Py_ssize_t i = 0; i < nparams; ++i) {

@@ -619,12 +619,7 @@ Ref message_write(const Call& c) {
     Ref found = getattr(attr(c, "message").get(), link);
     Ref expected = parent ? Ref::borrow(c.self()) : attr(c, "_root");
     Ref error = call(type.get(), {intern("message"), found.get(), expected.get()});
-    if (!PyExceptionInstance_Check(error.get())) {
-        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
-        throw PyError{};
-    }
-    PyErr_SetRaisedException(error.release());
-    throw PyError{};
+    raise_object(error.get());
 }
 
 // The links of the record to the message: its root first, then its parent.
