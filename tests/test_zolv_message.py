@@ -592,6 +592,30 @@ def test_argument_errors_read_as_the_interpreters(method, params, args, kwargs):
     assert str(got.value) == str(expected.value)
 
 
+@pytest.mark.parametrize("change", [
+    "Z.TimeRec._read.__qualname__ = '\\ud800'", "Z.TimeRec._read.__module__ = '\\ud800'",
+    "Z.TimeRec._read.__module__ = 5", "Z._check.__name__ = '\\ud800'",
+])
+def test_renamed_methods_still_raise_cleanly(change):
+    # Names a caller may set on a method, seen when its first error builds the traceback entry.
+    script = textwrap.dedent(f"""
+        from zolv_frame_protocol.generated.zolv_message import ZolvMessage as Z
+        {change}
+        for fail in (lambda: Z.TimeRec()._read(), lambda: Z._check(), lambda: Z._check(1, other=2)):
+            try:
+                fail()
+            except (AttributeError, TypeError) as e:
+                print(type(e).__name__, str(e).encode("ascii", "backslashreplace").decode())
+    """)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        "AttributeError 'NoneType' object has no attribute 'read_u1'",
+        "TypeError _check() takes exactly 1 positional argument (0 given)",
+        "TypeError _check() got an unexpected keyword argument 'other'",
+    ]
+
+
 def test_raised_errors_chain_and_follow_raise(monkeypatch):
     msg = message(Ids.serial, b"AB")
     msg.message._parent = None

@@ -26,6 +26,7 @@ struct FunctionObject {
     PyObject* dict;         // the function's own attributes
     PyObject* code;         // made on first use, for traceback entries
     ArgErrors arg_errors;
+    const char* def_name;   // the name as defined, which compiled-module wording uses
 };
 
 FunctionObject* as_function(PyObject* obj) { return reinterpret_cast<FunctionObject*>(obj); }
@@ -142,7 +143,7 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
         Py_ssize_t expected = given < nmin ? nmin : nparams;
         const char* bound = nmin == nparams ? "exactly" : (given < nmin ? "at least" : "at most");
         PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
-                     PyUnicode_AsUTF8(f->name), bound, expected, expected == 1 ? "" : "s", given);
+                     f->def_name, bound, expected, expected == 1 ? "" : "s", given);
         return false;
     };
     if (nargs > nparams) return count_error(nargs);
@@ -165,11 +166,9 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
         if (!keyword_slot(f, key, slot)) return false;
         if (slot >= nargs) continue;
         if (slot >= 0)
-            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'",
-                         PyUnicode_AsUTF8(f->name), key);
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'", f->def_name, key);
         else
-            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", PyUnicode_AsUTF8(f->name),
-                         key);
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", f->def_name, key);
         return false;
     }
     for (Py_ssize_t i = nmin; i < nparams; ++i)
@@ -182,10 +181,18 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
 void add_traceback(FunctionObject* f) {
     PyObject* exc = PyErr_GetRaisedException();
     if (f->code == nullptr) {
-        PyObject* full = PyUnicode_FromFormat("%U.%U", f->module, f->qualname);
-        PyObject* file = full ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
+        // The names are whatever the caller set (__module__ may be any object,
+        // __qualname__ any text): formatted with str() and encoded leniently.
+        PyObject* full = PyUnicode_FromFormat("%S.%S", f->module, f->qualname);
+        PyObject* name = full ? PyUnicode_AsEncodedString(full, "utf-8", "backslashreplace") : nullptr;
+        PyObject* file = name ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
         const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
-        if (full && filename) f->code = reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, PyUnicode_AsUTF8(full), 0));
+        PyObject* code = name && filename
+                             ? reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, PyBytes_AS_STRING(name), 0))
+                             : nullptr;
+        if (f->code == nullptr) f->code = code;  // str() above may have run this very path already
+        else Py_XDECREF(code);
+        Py_XDECREF(name);
         Py_XDECREF(full);
     }
     PyFrameObject* frame = nullptr;
@@ -394,6 +401,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->dict = nullptr;
     f->code = nullptr;
     f->arg_errors = def.arg_errors;
+    f->def_name = def.name;
     PyObject_GC_Track(obj);
     return result;
 }
