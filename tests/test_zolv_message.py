@@ -363,6 +363,30 @@ def test_to_the_end_records_take_everything_left():
         read("HardwareRec", b"ab\xff")
 
 
+def test_record_errors_look_up_their_type_before_their_values(monkeypatch):
+    calls = []
+
+    class Recording(kaitaistruct.KaitaiStream):
+        def pos(self):
+            calls.append("pos")
+            return super().pos()
+
+    class Measured(bytes):
+        def __len__(self):
+            calls.append("len")
+            return super().__len__()
+
+    rec = read("SerialRec", b"AB")
+    settings = read("TariffTimeSwitchSettingsRec", bytes(80))
+    settings.switch_settings = Measured(81)
+    monkeypatch.delattr(zm, "kaitaistruct")
+    with pytest.raises(NameError, match="kaitaistruct"):
+        rec._write__seq(Recording(__import__("io").BytesIO(bytearray(3))))
+    with pytest.raises(NameError, match="kaitaistruct"):
+        settings._check()
+    assert calls == ["len"]  # the comparison's measure only: no value is computed for the error
+
+
 def test_record_write_looks_up_its_class_at_call_time(monkeypatch):
     rec = read("U1ValueRec", b"\x01")
     monkeypatch.delattr(zm, "ZolvMessage")
