@@ -363,6 +363,30 @@ def test_to_the_end_records_take_everything_left():
         read("HardwareRec", b"ab\xff")
 
 
+def test_record_errors_look_up_their_type_before_their_values(monkeypatch):
+    calls = []
+
+    class Recording(kaitaistruct.KaitaiStream):
+        def pos(self):
+            calls.append("pos")
+            return super().pos()
+
+    class Measured(bytes):
+        def __len__(self):
+            calls.append("len")
+            return super().__len__()
+
+    rec = read("SerialRec", b"AB")
+    settings = read("TariffTimeSwitchSettingsRec", bytes(80))
+    settings.switch_settings = Measured(81)
+    monkeypatch.delattr(zm, "kaitaistruct")
+    with pytest.raises(NameError, match="kaitaistruct"):
+        rec._write__seq(Recording(__import__("io").BytesIO(bytearray(3))))
+    with pytest.raises(NameError, match="kaitaistruct"):
+        settings._check()
+    assert calls == ["len"]  # the comparison's measure only: no value is computed for the error
+
+
 def test_record_write_looks_up_its_class_at_call_time(monkeypatch):
     rec = read("U1ValueRec", b"\x01")
     monkeypatch.delattr(zm, "ZolvMessage")
@@ -561,6 +585,82 @@ def test_message_check_argument_errors(call, text):
     assert str(e.value) == text
     names = [frame.name for frame in traceback.extract_tb(e.value.__traceback__)]
     assert names[-1] == "zolv_frame_protocol.generated.zolv_message.ZolvMessage._check"
+
+
+INIT = "self, len_message, object_id, _io=None, _parent=None, _root=None"
+RECORD_INIT = "self, _io=None, _parent=None, _root=None"
+# (method, its parameters, positional arguments, keyword arguments): each call is rejected.
+ARGUMENT_ERRORS = [
+    (Z._read, "self", (1, 2), {"foo": 3}),          # keywords are checked before the positional count
+    (Z._write__seq, "self, io=None", (1, 2, 3), {"self": 1}),
+    (Z._write__seq, "self, io=None", (1,), {"iox": 1}),      # with the interpreter's "Did you mean" hint
+    (Z.SerialRec.__init__, RECORD_INIT, (1,), {"_rot": 1}),
+    (Z.U1ValueRec.__init__, RECORD_INIT, (1, 2, 3, 4, 5), {}),
+    (Z.__init__, INIT, (1,), {}),
+    (Z.__init__, INIT, (1, 2), {"_io": 3, "len_message": 4}),
+    (Z.TimeRec._fetch_instances, "self", (), {}),
+]
+
+
+@pytest.mark.parametrize("method, params, args, kwargs", ARGUMENT_ERRORS,
+                         ids=lambda v: getattr(v, "__qualname__", ""))
+def test_argument_errors_read_as_the_interpreters(method, params, args, kwargs):
+    scope = {}
+    exec(f"def twin({params}): pass", scope)
+    twin = scope["twin"]
+    twin.__qualname__ = method.__qualname__
+    with pytest.raises(TypeError) as expected:
+        twin(*args, **kwargs)
+    with pytest.raises(TypeError) as got:
+        method(*args, **kwargs)
+    assert str(got.value) == str(expected.value)
+
+
+@pytest.mark.parametrize("change", [
+    "Z.TimeRec._read.__qualname__ = '\\ud800'", "Z.TimeRec._read.__module__ = '\\ud800'",
+    "Z.TimeRec._read.__module__ = 5", "Z._check.__name__ = '\\ud800'",
+])
+def test_renamed_methods_still_raise_cleanly(change):
+    # Names a caller may set on a method, seen when its first error builds the traceback entry.
+    script = textwrap.dedent(f"""
+        from zolv_frame_protocol.generated.zolv_message import ZolvMessage as Z
+        {change}
+        for fail in (lambda: Z.TimeRec()._read(), lambda: Z._check(), lambda: Z._check(1, other=2)):
+            try:
+                fail()
+            except (AttributeError, TypeError) as e:
+                print(type(e).__name__, str(e).encode("ascii", "backslashreplace").decode())
+    """)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        "AttributeError 'NoneType' object has no attribute 'read_u1'",
+        "TypeError _check() takes exactly 1 positional argument (0 given)",
+        "TypeError _check() got an unexpected keyword argument 'other'",
+    ]
+
+
+def test_raised_errors_chain_and_follow_raise(monkeypatch):
+    msg = message(Ids.serial, b"AB")
+    msg.message._parent = None
+    rec = read("SerialRec", b"AB")
+    for fail in (msg._check, lambda: write(rec, 3)):
+        with pytest.raises(ConsistencyError) as e:
+            try:
+                raise KeyError("handled")
+            except KeyError:
+                fail()
+        assert isinstance(e.value.__context__, KeyError)
+
+    class Plain(Exception):
+        pass
+
+    # `raise` of what the runtime's ConsistencyError returns: a class is instantiated first.
+    monkeypatch.setattr(zm, "kaitaistruct", type("Runtime", (), {"ConsistencyError": lambda *args: Plain}))
+    for fail in (msg._check, lambda: write(rec, 3)):
+        with pytest.raises(Plain) as e:
+            fail()
+        assert e.value.args == ()
 
 
 # ---------------------------------------------------------------- alias

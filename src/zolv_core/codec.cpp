@@ -151,10 +151,11 @@ Ref make_child(const Call& c, const Field& f) {
 // ConsistencyError(name, size() - pos(), 0): the bytes left behind a field
 // that should have run to the end of the stream.
 [[noreturn]] void bytes_left_error(const Call& c, const char* name) {
-    Ref size = call_method(stream(c).get(), "size");
-    Ref pos = call_method(stream(c).get(), "pos");
-    Ref found = Ref::steal(PyNumber_Subtract(size.get(), pos.get()));
-    consistency_error(c, name, found.get(), integer(0).get());
+    raise_consistency(c, name, [&] {
+        Ref size = call_method(stream(c).get(), "size");
+        Ref pos = call_method(stream(c).get(), "pos");
+        return std::pair{Ref::steal(PyNumber_Subtract(size.get(), pos.get())), integer(0)};
+    });
 }
 
 Ref read_element(const Call& c, const Field& f) {
@@ -184,27 +185,23 @@ void check_child(const Call& c, const Field& f, Element element) {
     if (!f.foreign) {
         Ref root = getattr(element().get(), "_root");
         Ref own_root = attr(c, "_root");
-        if (differs(root.get(), own_root.get())) {
-            Ref found = getattr(element().get(), "_root");
-            Ref expected = attr(c, "_root");
-            consistency_error(c, f.name, found.get(), expected.get());
-        }
+        if (differs(root.get(), own_root.get()))
+            raise_consistency(c, f.name, [&] {
+                return std::pair{getattr(element().get(), "_root"), attr(c, "_root")};
+            });
         Ref parent = getattr(element().get(), "_parent");
-        if (differs(parent.get(), c.self())) {
-            Ref found = getattr(element().get(), "_parent");
-            consistency_error(c, f.name, found.get(), c.self());
-        }
+        if (differs(parent.get(), c.self()))
+            raise_consistency(c, f.name, [&] {
+                return std::pair{getattr(element().get(), "_parent"), Ref::borrow(c.self())};
+            });
         return;
     }
     for (const ChildParam& p : f.params) {
         if (p.name == nullptr) break;
         Ref held = getattr(element().get(), p.name);
         Ref expected = p.value(c);
-        if (differs(held.get(), expected.get())) {
-            Ref found = getattr(element().get(), p.name);
-            Ref again = p.value(c);
-            consistency_error(c, f.name, found.get(), again.get());
-        }
+        if (differs(held.get(), expected.get()))
+            raise_consistency(c, f.name, [&] { return std::pair{getattr(element().get(), p.name), p.value(c)}; });
     }
 }
 
@@ -221,11 +218,8 @@ void check_size(const Call& c, const Field& f, Element element) {
     auto expected = [&] { return f.size_expr ? f.size_expr(c) : integer(f.size); };
     Ref found = size_of();
     Ref want = expected();
-    if (differs(found.get(), want.get())) {
-        Ref found_again = size_of();
-        Ref want_again = expected();
-        consistency_error(c, f.name, found_again.get(), want_again.get());
-    }
+    if (differs(found.get(), want.get()))
+        raise_consistency(c, f.name, [&] { return std::pair{size_of(), expected()}; });
 }
 
 Ref init_impl(const Call& c) {
@@ -354,11 +348,10 @@ void check_field(const Call& c, const Field& f) {
     if (f.repeat != Repeat::Eos) {
         Ref found = integer(length(attr(c, f.name).get()));
         Ref expected = expected_count(c, f);
-        if (differs(found.get(), expected.get())) {
-            Ref found_again = integer(length(attr(c, f.name).get()));
-            Ref expected_again = expected_count(c, f);
-            consistency_error(c, f.name, found_again.get(), expected_again.get());
-        }
+        if (differs(found.get(), expected.get()))
+            raise_consistency(c, f.name, [&] {
+                return std::pair{integer(length(attr(c, f.name).get())), expected_count(c, f)};
+            });
     }
     Py_ssize_t n = length(attr(c, f.name).get());
     if (f.wire == Wire::Bytes) {
@@ -392,15 +385,7 @@ void write_base(const Call& c, const Struct& s, PyObject* io) {
 }
 
 void consistency_error(const Call& c, const char* name, PyObject* found, PyObject* expected) {
-    Ref runtime = global(c.globals, "kaitaistruct");
-    Ref type = getattr(runtime.get(), "ConsistencyError");
-    Ref exc = call(type.get(), {intern(name), found, expected});
-    if (!PyExceptionInstance_Check(exc.get())) {
-        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
-        throw PyError{};
-    }
-    PyErr_SetRaisedException(exc.release());
-    throw PyError{};
+    raise_consistency(c, name, [&] { return std::pair{Ref::borrow(found), Ref::borrow(expected)}; });
 }
 
 void require_eof(const Call& c, const char* name) {

@@ -132,7 +132,18 @@ void check_field(const Call& c, const Field& f);
 void fetch_field(const Call& c, const Field& f);
 // super(<this class>, self)._write__seq(io), the class looked up at call time.
 void write_base(const Call& c, const Struct& s, PyObject* io);
-// kaitaistruct.ConsistencyError(name, found, expected), looked up when raised.
+// raise kaitaistruct.ConsistencyError(name, found, expected): the error type
+// is looked up first, then `values()` gives found and expected, as the
+// interpreter evaluates that statement.
+template <class Values>
+[[noreturn]] void raise_consistency(const Call& c, const char* name, Values values) {
+    Ref runtime = global(c.globals, "kaitaistruct");
+    Ref type = getattr(runtime.get(), "ConsistencyError");
+    auto [found, expected] = values();
+    Ref exc = call(type.get(), {intern(name), found.get(), expected.get()});
+    raise_object(exc.get());
+}
+// The same with found and expected already computed.
 [[noreturn]] void consistency_error(const Call& c, const char* name, PyObject* found, PyObject* expected);
 // The end-of-stream test after a field that runs to the end of the stream.
 void require_eof(const Call& c, const char* name);

@@ -27,6 +27,7 @@ struct FunctionObject {
     PyObject* trace_name;   // "module.qualname" as made, the traceback entry's name
     PyObject* code;         // made on first use, for traceback entries
     ArgErrors arg_errors;
+    const char* def_name;   // the name as defined, which compiled-module wording uses
 };
 
 FunctionObject* as_function(PyObject* obj) { return reinterpret_cast<FunctionObject*>(obj); }
@@ -56,25 +57,28 @@ bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
     return true;
 }
 
-// The interpreter's hint for a mistyped keyword: the closest parameter name,
-// or NULL (no error set) when none is close enough.
-PyObject* keyword_suggestion(FunctionObject* f, PyObject* key) {
-    PyObject* suggestion = nullptr;
-    PyObject* candidates = PySequence_List(f->params);
-    PyObject* module = candidates ? PyImport_ImportModule("_suggestions") : nullptr;
-    if (module != nullptr) {
-        suggestion = PyObject_CallMethod(module, "_generate_suggestions", "OO", candidates, key);
-        if (suggestion == Py_None || (suggestion != nullptr && !PyUnicode_Check(suggestion))) Py_CLEAR(suggestion);
+// The interpreter's "Did you mean" hint for a keyword that names no parameter,
+// or NULL (no hint, no error set).
+PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
+    static PyObject* suggest = nullptr;  // _suggestions._generate_suggestions
+    if (suggest == nullptr) {
+        PyObject* module = PyImport_ImportModule("_suggestions");
+        if (module != nullptr) {
+            suggest = PyObject_GetAttrString(module, "_generate_suggestions");
+            Py_DECREF(module);
+        }
     }
-    Py_XDECREF(module);
-    Py_XDECREF(candidates);
-    PyErr_Clear();  // a failed hint leaves the plain message
-    return suggestion;
+    PyObject* names = suggest ? PySequence_List(f->params) : nullptr;
+    PyObject* hint = names ? PyObject_CallFunctionObjArgs(suggest, names, key, nullptr) : nullptr;
+    Py_XDECREF(names);
+    PyErr_Clear();
+    if (hint != nullptr && !PyUnicode_Check(hint)) Py_CLEAR(hint);
+    return hint;
 }
 
-// Binds positional and keyword arguments to the parameters in the
-// interpreter's order (keywords, then the positional count, then missing
-// parameters); false with TypeError set when they do not fit.
+// Binds positional and keyword arguments to the parameters; false with
+// TypeError set when they do not fit. The checks come in the interpreter's
+// order: keywords, then the positional count, then missing arguments.
 bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
@@ -85,13 +89,13 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
         Py_ssize_t slot;
         if (!keyword_slot(f, key, slot)) return false;
         if (slot < 0) {
-            PyObject* hint = keyword_suggestion(f, key);
-            if (hint != nullptr)
+            if (PyObject* hint = keyword_hint(f, key)) {
                 PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'. Did you mean '%S'?",
                              f->qualname, key, hint);
-            else
+                Py_DECREF(hint);
+            } else {
                 PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%S'", f->qualname, key);
-            Py_XDECREF(hint);
+            }
             return false;
         }
         if (out[slot] != nullptr) {
@@ -140,7 +144,7 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
         Py_ssize_t expected = given < nmin ? nmin : nparams;
         const char* bound = nmin == nparams ? "exactly" : (given < nmin ? "at least" : "at most");
         PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
-                     PyUnicode_AsUTF8(f->name), bound, expected, expected == 1 ? "" : "s", given);
+                     f->def_name, bound, expected, expected == 1 ? "" : "s", given);
         return false;
     };
     if (nargs > nparams) return count_error(nargs);
@@ -163,11 +167,9 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
         if (!keyword_slot(f, key, slot)) return false;
         if (slot >= nargs) continue;
         if (slot >= 0)
-            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'",
-                         PyUnicode_AsUTF8(f->name), key);
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'", f->def_name, key);
         else
-            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", PyUnicode_AsUTF8(f->name),
-                         key);
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", f->def_name, key);
         return false;
     }
     for (Py_ssize_t i = nmin; i < nparams; ++i)
@@ -429,6 +431,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->trace_name = trace_name.release();
     f->code = nullptr;
     f->arg_errors = def.arg_errors;
+    f->def_name = def.name;
     PyObject_GC_Track(obj);
     return result;
 }

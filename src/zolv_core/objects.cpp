@@ -37,6 +37,24 @@ Ref global(PyObject* globals, const char* name) {
     throw PyError{};
 }
 
+void raise_object(PyObject* obj) {
+    Ref value = Ref::borrow(obj);
+    if (PyExceptionClass_Check(obj)) {
+        value = Ref::steal(PyObject_CallNoArgs(obj));
+        if (!PyExceptionInstance_Check(value.get())) {
+            PyErr_Format(PyExc_TypeError, "calling %R should have returned an instance of BaseException, not %R",
+                         obj, Py_TYPE(value.get()));
+            throw PyError{};
+        }
+    } else if (!PyExceptionInstance_Check(obj)) {
+        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
+        throw PyError{};
+    }
+    // PyErr_SetObject, unlike PyErr_SetRaisedException, chains the handled exception.
+    PyErr_SetObject(PyExceptionInstance_Class(value.get()), value.get());
+    throw PyError{};
+}
+
 namespace {
 // The pieces of a dotted path, split once per literal.
 const std::vector<std::string>& split_path(const char* path) {

@@ -39,4 +39,9 @@ Ref global(PyObject* globals, const char* name);
 // A dotted path whose first name is a module global: "ZolvMessage.TimeRec".
 Ref global_path(PyObject* globals, const char* path);
 
+// `raise obj`: an exception instance is raised as it is, an exception class is
+// called without arguments first, anything else is a TypeError; the exception
+// being handled, if any, becomes the new one's __context__.
+[[noreturn]] void raise_object(PyObject* obj);
+
 }  // namespace zolv

@@ -614,17 +614,9 @@ Ref message_write(const Call& c) {
 // ConsistencyError("message", self.message.<link>, expected), the error type
 // looked up before its arguments are read afresh.
 [[noreturn]] void link_error(const Call& c, const char* link, bool parent) {
-    Ref runtime = global(c.globals, "kaitaistruct");
-    Ref type = getattr(runtime.get(), "ConsistencyError");
-    Ref found = getattr(attr(c, "message").get(), link);
-    Ref expected = parent ? Ref::borrow(c.self()) : attr(c, "_root");
-    Ref error = call(type.get(), {intern("message"), found.get(), expected.get()});
-    if (!PyExceptionInstance_Check(error.get())) {
-        PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
-        throw PyError{};
-    }
-    PyErr_SetRaisedException(error.release());
-    throw PyError{};
+    raise_consistency(c, "message", [&] {
+        return std::pair{getattr(attr(c, "message").get(), link), parent ? Ref::borrow(c.self()) : attr(c, "_root")};
+    });
 }
 
 // The links of the record to the message: its root first, then its parent.
