@@ -244,3 +244,13 @@ def test_functions_have_signatures():
     assert str(inspect.signature(ZolvFrame.__str__)) == "(self)"
     assert str(inspect.signature(ZolvEventLogRequest.__init__)) == "(self, _io=None, _parent=None, _root=None)"
     assert str(inspect.signature(ZolvEventLogRequest()._write__seq)) == "(io=None)"
+
+
+@pytest.mark.parametrize("method", ["_fetch_instances", "_write__seq"])
+def test_a_frame_that_holds_itself_stops_with_recursion_error(method):
+    frame = ZolvFrame(stream(SAMPLE))
+    frame._read()
+    frame._io = out_stream(1 << 20)  # room for every nested write
+    frame.data = frame
+    with pytest.raises(RecursionError):
+        getattr(frame, method)()

@@ -213,8 +213,24 @@ PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t 
         }
         use = bound;
     }
+    // Objects can be made to refer to themselves (a record that is its own
+    // child), so calls can nest without end: stop them as the interpreter stops
+    // a Python function recursing, before the C stack runs out.
+    static int depth = 0;  // this extension's function calls now running (under the GIL)
+    if (depth >= Py_GetRecursionLimit()) {
+        PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded");
+        add_traceback(f);
+        return nullptr;
+    }
+    if (Py_EnterRecursiveCall(" while calling a Python object")) {
+        add_traceback(f);
+        return nullptr;
+    }
+    ++depth;
     PyObject* result = nullptr;
     bool ok = guarded([&] { result = f->impl(Call{use, f->globals, f->data}).release(); });
+    --depth;
+    Py_LeaveRecursiveCall();
     if (ok && result == nullptr) {
         PyErr_SetString(PyExc_SystemError, "function returned NULL without setting an exception");
         ok = false;
