@@ -347,7 +347,9 @@ PyObject* get_text_signature(PyObject* self, void*) {
         Py_XDECREF(piece);
     }
     if (pieces == nullptr) return nullptr;
-    PyObject* joined = PyUnicode_Join(intern(", "), pieces);
+    PyObject* separator = PyUnicode_FromString(", ");
+    PyObject* joined = separator ? PyUnicode_Join(separator, pieces) : nullptr;
+    Py_XDECREF(separator);
     Py_DECREF(pieces);
     if (joined == nullptr) return nullptr;
     PyObject* text = PyUnicode_FromFormat("(%U)", joined);

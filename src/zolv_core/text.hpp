@@ -13,7 +13,7 @@ public:
         return *this;
     }
     // Converted as format(value, "") does, right away: text stays as it is,
-    // anything else uses its own __format__ with an empty specification.
+    // anything else uses its own __format__ with an empty format spec.
     Text& value(const Ref& value) {
         Ref text = Ref::steal(PyObject_Format(value.get(), nullptr));
         check(PyList_Append(parts_.get(), text.get()));
