@@ -1,6 +1,6 @@
 // Text forms: literal pieces and values joined into one text.
 #pragma once
-#include "zolv_core/ref.hpp"
+#include "zolv_core/function.hpp"
 
 namespace zolv {
 
@@ -32,5 +32,10 @@ inline Ref str_result(Ref result) {
     PyErr_Format(PyExc_TypeError, "Expected %s, got %.200s", "str", Py_TYPE(result.get())->tp_name);
     throw PyError{};
 }
+
+// A wrapper's __str__(self) that hands the object to the module-level
+// function `print_function` (looked up at every call) and applies the result
+// test to what it returns.
+FunctionDef delegating_str(const char* print_function);
 
 }  // namespace zolv

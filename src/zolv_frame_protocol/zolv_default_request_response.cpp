@@ -21,12 +21,7 @@ Ref pretty_print(const Call& c) {
     return text.join();
 }
 
-Ref request_response_str(const Call& c) {
-    Ref print = global(c.globals, "zolv_default_request_response_pretty_print");
-    return str_result(call(print.get(), {c.self()}));
-}
-
-const FunctionDef str_def{"__str__", {"self"}, 0, request_response_str, nullptr, nullptr, {{"return", "str"}}};
+const FunctionDef str_def = delegating_str("zolv_default_request_response_pretty_print");
 
 const ClassDef request_response_class{
     "ZolvDefaultRequestResponse", "ZolvDefaultRequestResponseGenerated", nullptr, {&str_def}};

@@ -27,14 +27,9 @@ Ref pretty_print(const Call& c) {
     return text.join();
 }
 
-Ref record_str(const Call& c) {
-    Ref print = global(c.globals, "zolv_profile_log_1_record_pretty_print");
-    return str_result(call(print.get(), {c.self()}));
-}
-
 const PropertyDef timestamp_datetime_def{
     {"timestamp_datetime", {"self"}, 0, timestamp_datetime, nullptr, nullptr, {{"return", "datetime"}}}};
-const FunctionDef str_def{"__str__", {"self"}, 0, record_str, nullptr, nullptr, {{"return", "str"}}};
+const FunctionDef str_def = delegating_str("zolv_profile_log_1_record_pretty_print");
 
 const ClassDef record_class{
     "ZolvProfileLog1Record", "ZolvProfileLog1RecordGenerated", nullptr, {&timestamp_datetime_def, &str_def}};

@@ -32,12 +32,7 @@ Ref pretty_print(const Call& c) {
     return text.join();
 }
 
-Ref record_str(const Call& c) {
-    Ref print = global(c.globals, "zolv_profile_three_phase_interval_record_pretty_print");
-    return str_result(call(print.get(), {c.self()}));
-}
-
-const FunctionDef str_def{"__str__", {"self"}, 0, record_str, nullptr, nullptr, {{"return", "str"}}};
+const FunctionDef str_def = delegating_str("zolv_profile_three_phase_interval_record_pretty_print");
 
 const ClassDef record_class{"ZolvProfileThreePhaseIntervalRecord", "ZolvProfileThreePhaseIntervalRecordGenerated",
                             nullptr, {&str_def}};

@@ -27,12 +27,7 @@ Ref pretty_print(const Call& c) {
     return text.join();
 }
 
-Ref status_str(const Call& c) {
-    Ref print = global(c.globals, "zolv_profile_three_phase_interval_record_status_pretty_print");
-    return str_result(call(print.get(), {c.self()}));
-}
-
-const FunctionDef str_def{"__str__", {"self"}, 0, status_str, nullptr, nullptr, {{"return", "str"}}};
+const FunctionDef str_def = delegating_str("zolv_profile_three_phase_interval_record_status_pretty_print");
 
 const ClassDef status_class{"ZolvProfileThreePhaseIntervalRecordStatus",
                             "ZolvProfileThreePhaseIntervalRecordStatusGenerated", nullptr, {&str_def}};

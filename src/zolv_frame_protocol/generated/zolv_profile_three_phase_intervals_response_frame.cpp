@@ -12,10 +12,7 @@ using namespace zolv;
 using namespace zolv::codec;
 
 // len_data counts the two numbering bytes.
-Ref frame_data_size(const Call& c) {
-    Ref len = attr(c, "len_data");
-    return Ref::steal(PyNumber_Subtract(len.get(), integer(2).get()));
-}
+Ref frame_data_size(const Call& c) { return attr_minus(c, "len_data", 2); }
 
 const Struct response_frame{
     "ZolvProfileThreePhaseIntervalsResponseFrame", {"len_data"}, Root::OwnWhenFalse,
