@@ -48,6 +48,12 @@ def test_tool_failure_is_a_traceback_and_no_output(argument, error):
     assert "Traceback" in result.stderr and error in result.stderr
 
 
+def test_tool_prints_an_ack_nak_code_without_member_as_its_number():
+    result = run_tool("03130001123402abcd00070501020300aa0ff0")
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.startswith("ZolvFrame(seq=3, ack_nak_code=7, len=19, src=01:1234, dst=02:abcd, control=0, ")
+
+
 def test_tool_without_argument_prints_usage_and_exits_2():
     result = run_tool()
     assert result.returncode == 2

@@ -39,6 +39,9 @@ def data_text(monkeypatch):
          "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=:, dst=02:abcd, control=0, data=[X], crc=0ff0)"),
         (dict(data=SimpleNamespace(text=5)),
          "ZolvFrame(seq=3, ack_nak_code=ack, len=20, src=01:1234, dst=02:abcd, control=0, data=[5], crc=0ff0)"),
+        # a code without a member is the plain integer the read leaves: printed as that number
+        (dict(ack_nak_code=7),
+         "ZolvFrame(seq=3, ack_nak_code=7, len=20, src=01:1234, dst=02:abcd, control=0, data=[X], crc=0ff0)"),
     ],
 )
 def test_text_form(changes, text):
@@ -68,8 +71,10 @@ def test_values_are_read_in_order_and_the_first_missing_one_is_reported():
     with pytest.raises(AttributeError, match="seq_num"):
         ZolvFrame.__str__(Recorder())
     assert seen == ["seq_num"]
-    with pytest.raises(AttributeError, match="name"):
-        ZolvFrame.__str__(fake_frame(ack_nak_code=6))
+    # any other value without a name fails there
+    for code in (6.0, True, "ack"):
+        with pytest.raises(AttributeError, match="name"):
+            ZolvFrame.__str__(fake_frame(ack_nak_code=code))
 
 
 def test_data_text_class_is_looked_up_at_every_call(monkeypatch):
@@ -241,7 +246,7 @@ def test_functions_have_signatures():
 
     from zolv_frame_protocol.generated.zolv_event_log_request import ZolvEventLogRequest
 
-    assert str(inspect.signature(ZolvFrame.__str__)) == "(self)"
+    assert str(inspect.signature(ZolvFrame.__str__)) == "(self) -> 'str'"
     assert str(inspect.signature(ZolvEventLogRequest.__init__)) == "(self, _io=None, _parent=None, _root=None)"
     assert str(inspect.signature(ZolvEventLogRequest()._write__seq)) == "(io=None)"
 

@@ -35,11 +35,12 @@ struct Namespace {
     Ref finish() { return call(metaclass.get(), {name, bases.get(), ns.get()}); }
 };
 
-void add_member(Namespace& ns, const Member& member, PyObject* globals, PyObject* qualname);
+void add_member(Namespace& ns, const Member& member, PyObject* module, PyObject* qualname);
 
 }  // namespace
 
-Ref make_class(const ClassDef& def, PyObject* globals, PyObject* qualprefix) {
+Ref make_class(const ClassDef& def, PyObject* module, PyObject* qualprefix) {
+    PyObject* globals = PyModule_GetDict(module);
     Ref base = global(globals, def.base);
     Ref qualname = qualified(qualprefix, def.name);
     Namespace ns(base.get(), def.name, globals, qualname.get());
@@ -47,11 +48,12 @@ Ref make_class(const ClassDef& def, PyObject* globals, PyObject* qualprefix) {
         Ref doc = Ref::steal(PyUnicode_FromString(def.doc));
         ns.set("__doc__", doc.get());
     }
-    for (const Member& member : def.members) add_member(ns, member, globals, qualname.get());
+    for (const Member& member : def.members) add_member(ns, member, module, qualname.get());
     return ns.finish();
 }
 
-Ref make_enum(const EnumDef& def, PyObject* globals, PyObject* qualprefix) {
+Ref make_enum(const EnumDef& def, PyObject* module, PyObject* qualprefix) {
+    PyObject* globals = PyModule_GetDict(module);
     Ref base = global(globals, "Enum");
     Ref qualname = qualified(qualprefix, def.name);
     Namespace ns(base.get(), def.name, globals, qualname.get());
@@ -64,10 +66,10 @@ Ref make_enum(const EnumDef& def, PyObject* globals, PyObject* qualprefix) {
 
 namespace {
 
-void add_member(Namespace& ns, const Member& member, PyObject* globals, PyObject* qualname) {
+void add_member(Namespace& ns, const Member& member, PyObject* module, PyObject* qualname) {
     auto add_function = [&](const FunctionDef& def) {
         Ref name = qualified(qualname, def.name);
-        Ref function = make_function(def, globals, name.get());
+        Ref function = make_function(def, module, name.get());
         ns.set(def.name, function.get());
     };
     if (auto* function = std::get_if<const FunctionDef*>(&member)) {
@@ -75,14 +77,14 @@ void add_member(Namespace& ns, const Member& member, PyObject* globals, PyObject
     } else if (auto* property = std::get_if<const PropertyDef*>(&member)) {
         const FunctionDef& getter = (*property)->getter;
         Ref name = qualified(qualname, getter.name);
-        Ref function = make_function(getter, globals, name.get());
+        Ref function = make_function(getter, module, name.get());
         Ref prop = call(reinterpret_cast<PyObject*>(&PyProperty_Type), {function.get()});
         ns.set(getter.name, prop.get());
     } else if (auto* nested = std::get_if<const ClassDef*>(&member)) {
-        Ref cls = make_class(**nested, globals, qualname);
+        Ref cls = make_class(**nested, module, qualname);
         ns.set((*nested)->name, cls.get());
     } else if (auto* enumeration = std::get_if<const EnumDef*>(&member)) {
-        Ref cls = make_enum(**enumeration, globals, qualname);
+        Ref cls = make_enum(**enumeration, module, qualname);
         ns.set((*enumeration)->name, cls.get());
     } else {
         for (const FunctionDef& def : codec::methods(*std::get<CodecMethods>(member).structure)) add_function(def);

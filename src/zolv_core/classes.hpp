@@ -46,14 +46,15 @@ struct ClassDef {
     std::vector<Member> members;
 };
 
-// Makes the class as a class statement inside `qualprefix` (nullptr at module
-// level) would: the base's metaclass, its __prepare__, then __module__,
-// __qualname__, __doc__ and the members in order, then metaclass(name, bases, ns).
-Ref make_class(const ClassDef& def, PyObject* globals, PyObject* qualprefix);
+// Makes the class, in `module`, as a class statement inside `qualprefix`
+// (nullptr at module level) would: the base's metaclass, its __prepare__, then
+// __module__, __qualname__, __doc__ and the members in order, then
+// metaclass(name, bases, ns).
+Ref make_class(const ClassDef& def, PyObject* module, PyObject* qualprefix);
 
 // A subclass of the module global `Enum` (enum.Enum, which the module imports),
 // its members item-assigned one by one into the namespace that
 // EnumType.__prepare__ returns, so that they register.
-Ref make_enum(const EnumDef& def, PyObject* globals, PyObject* qualprefix);
+Ref make_enum(const EnumDef& def, PyObject* module, PyObject* qualprefix);
 
 }  // namespace zolv

@@ -288,17 +288,19 @@ void read_field(const Call& c, const Field& f) {
     Ref list = Ref::steal(PyList_New(0));
     setattr(c.self(), f.name, list.get());
     if (f.repeat == Repeat::Eos) {
-        while (!at_eof(c)) {
-            Ref element = read_element(c, f);
-            check(PyList_Append(list.get(), element.get()));
-        }
+        while (!at_eof(c)) append_to(c, f.name, read_element(c, f));
         return;
     }
     Py_ssize_t n = repeat_count(c, f);
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        Ref element = read_element(c, f);
+    for (Py_ssize_t i = 0; i < n; ++i) append_to(c, f.name, read_element(c, f));
+}
+
+void append_to(const Call& c, const char* name, Ref element) {
+    Ref list = attr(c, name);
+    if (PyList_CheckExact(list.get()))
         check(PyList_Append(list.get(), element.get()));
-    }
+    else
+        call_method(list.get(), "append", {element.get()});
 }
 
 void write_field(const Call& c, const Field& f) {

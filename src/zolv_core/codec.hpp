@@ -130,6 +130,9 @@ void read_field(const Call& c, const Field& f);
 void write_field(const Call& c, const Field& f);
 void check_field(const Call& c, const Field& f);
 void fetch_field(const Call& c, const Field& f);
+// self.<name>.append(element), the list read afresh for every entry, since the
+// element's own read may have rebound it.
+void append_to(const Call& c, const char* name, Ref element);
 // super(<this class>, self)._write__seq(io), the class looked up at call time.
 void write_base(const Call& c, const Struct& s, PyObject* io);
 // raise kaitaistruct.ConsistencyError(name, found, expected): the error type

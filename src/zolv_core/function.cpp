@@ -1,6 +1,7 @@
 #include "zolv_core/function.hpp"
 
 #include <frameobject.h>
+#include <pthread.h>
 #include <structmember.h>
 
 #include "zolv_core/objects.hpp"
@@ -15,7 +16,8 @@ struct FunctionObject {
     vectorcallfunc vectorcall;
     Impl impl;
     const void* data;
-    PyObject* globals;      // the defining module's dict
+    PyObject* home;         // the defining module
+    PyObject* globals;      // its dict
     PyObject* params;       // tuple of interned parameter names
     PyObject* name;
     PyObject* qualname;
@@ -25,7 +27,8 @@ struct FunctionObject {
     PyObject* annotations;  // dict
     PyObject* dict;         // the function's own attributes
     PyObject* trace_name;   // "module.qualname" as made, the traceback entry's name
-    PyObject* code;         // made on first use, for traceback entries
+    PyObject* code;         // made on first use (code_of)
+    PyObject* weakrefs;
     ArgErrors arg_errors;
     const char* def_name;   // the name as defined, which compiled-module wording uses
 };
@@ -60,17 +63,13 @@ bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
 // The interpreter's "Did you mean" hint for a keyword that names no parameter,
 // or NULL (no hint, no error set).
 PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
-    static PyObject* suggest = nullptr;  // _suggestions._generate_suggestions
-    if (suggest == nullptr) {
-        PyObject* module = PyImport_ImportModule("_suggestions");
-        if (module != nullptr) {
-            suggest = PyObject_GetAttrString(module, "_generate_suggestions");
-            Py_DECREF(module);
-        }
-    }
+    PyObject* module = PyImport_ImportModule("_suggestions");
+    PyObject* suggest = module ? PyObject_GetAttrString(module, "_generate_suggestions") : nullptr;
     PyObject* names = suggest ? PySequence_List(f->params) : nullptr;
     PyObject* hint = names ? PyObject_CallFunctionObjArgs(suggest, names, key, nullptr) : nullptr;
     Py_XDECREF(names);
+    Py_XDECREF(suggest);
+    Py_XDECREF(module);
     PyErr_Clear();
     if (hint != nullptr && !PyUnicode_Check(hint)) Py_CLEAR(hint);
     return hint;
@@ -79,9 +78,10 @@ PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
 // Binds positional and keyword arguments to the parameters; false with
 // TypeError set when they do not fit. The checks come in the interpreter's
 // order: keywords, then the positional count, then missing arguments.
-bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
+bool bind(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+          PyObject** out) {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
-    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    Py_ssize_t ndefaults = defaults == Py_None ? 0 : PyTuple_GET_SIZE(defaults);
     for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
     Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
     for (Py_ssize_t k = 0; k < nkw; ++k) {
@@ -118,7 +118,7 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
         if (out[i] != nullptr) continue;
         Py_ssize_t d = i - (nparams - ndefaults);
         if (d >= 0)
-            out[i] = PyTuple_GET_ITEM(f->defaults, d);
+            out[i] = PyTuple_GET_ITEM(defaults, d);
         else
             missing.push_back(PyTuple_GET_ITEM(f->params, i));
     }
@@ -136,9 +136,10 @@ bool bind(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 // The compiled-module wording and order: the positional count first, then the
 // parameters after the positional ones from keywords in order (the first
 // missing required one is a count error), then any keyword left over.
-bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** out) {
+bool bind_compiled(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize_t nargs,
+                   PyObject* kwnames, PyObject** out) {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
-    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
+    Py_ssize_t ndefaults = defaults == Py_None ? 0 : PyTuple_GET_SIZE(defaults);
     Py_ssize_t nmin = nparams - ndefaults;
     auto count_error = [&](Py_ssize_t given) {
         Py_ssize_t expected = given < nmin ? nmin : nparams;
@@ -173,25 +174,53 @@ bool bind_compiled(FunctionObject* f, PyObject* const* args, Py_ssize_t nargs, P
         return false;
     }
     for (Py_ssize_t i = nmin; i < nparams; ++i)
-        if (out[i] == nullptr) out[i] = PyTuple_GET_ITEM(f->defaults, i - nmin);
+        if (out[i] == nullptr) out[i] = PyTuple_GET_ITEM(defaults, i - nmin);
     return true;
+}
+
+// The function's code object, made on first use: it carries the parameter
+// names for inspect, and its name "module.qualname", fixed when the function
+// was made as a compiled function's is, names the traceback entries.
+PyObject* code_of(FunctionObject* f) {
+    if (f->code != nullptr) return f->code;
+    const char* name = PyUnicode_AsUTF8(f->trace_name);
+    if (name == nullptr) return nullptr;
+    PyObject* file = nullptr;
+    if (PyDict_GetItemStringRef(f->globals, "__file__", &file) < 0) return nullptr;
+    const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
+    PyObject* empty = filename ? reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, name, 0)) : nullptr;
+    Py_XDECREF(file);
+    if (empty == nullptr) return nullptr;
+    // code.replace(co_argcount=n, co_nlocals=n, co_varnames=params)
+    PyObject* replace = PyObject_GetAttrString(empty, "replace");
+    PyObject* args = PyTuple_New(0);
+    PyObject* count = PyLong_FromSsize_t(PyTuple_GET_SIZE(f->params));
+    PyObject* kwargs = replace && args && count
+                           ? Py_BuildValue("{sOsOsO}", "co_argcount", count, "co_nlocals", count, "co_varnames", f->params)
+                           : nullptr;
+    PyObject* code = kwargs ? PyObject_Call(replace, args, kwargs) : nullptr;
+    Py_XDECREF(kwargs);
+    Py_XDECREF(count);
+    Py_XDECREF(args);
+    Py_XDECREF(replace);
+    Py_DECREF(empty);
+    if (code != nullptr && !PyCode_Check(code)) {
+        Py_DECREF(code);
+        PyErr_SetString(PyExc_SystemError, "code.replace() returned no code object");
+        return nullptr;
+    }
+    f->code = code;
+    return code;
 }
 
 // Adds the entry "module.qualname" to the traceback of the exception being
 // raised, as compiled Python modules do.
 void add_traceback(FunctionObject* f) {
     PyObject* exc = PyErr_GetRaisedException();
-    if (f->code == nullptr) {
-        // Fixed when the function was made, as a compiled function's name is:
-        // what a caller later sets as __module__ or __qualname__ plays no part.
-        const char* name = PyUnicode_AsUTF8(f->trace_name);
-        PyObject* file = name ? PyDict_GetItemString(f->globals, "__file__") : nullptr;
-        const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
-        if (name && filename) f->code = reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, name, 0));
-    }
+    PyObject* code = code_of(f);
     PyFrameObject* frame = nullptr;
-    if (f->code != nullptr)
-        frame = PyFrame_New(PyThreadState_Get(), reinterpret_cast<PyCodeObject*>(f->code), f->globals, nullptr);
+    if (code != nullptr)
+        frame = PyFrame_New(PyThreadState_Get(), reinterpret_cast<PyCodeObject*>(code), f->globals, nullptr);
     PyErr_Clear();  // a failure to build the entry must not hide the real error
     PyErr_SetRaisedException(exc);
     if (frame != nullptr) {
@@ -200,37 +229,77 @@ void add_traceback(FunctionObject* f) {
     }
 }
 
+// How deep this thread's calls of these functions nest, and where its stack
+// ends. Objects can be made to refer to themselves (a record that is its own
+// child), so calls can nest without end; they stop as a Python function
+// recursing stops, at the recursion limit, and in any case while the stack
+// still has `stack_margin` bytes left for the error's way back out, whatever
+// the limit and the thread's stack size.
+constexpr size_t stack_margin = 64 * 1024;
+
+struct ThreadCalls {
+    int depth = 0;
+    bool stack_known = false;
+    const char* stack_floor = nullptr;  // the lowest address a call may start at; null: unknown
+};
+thread_local ThreadCalls thread_calls;
+
+const char* find_stack_floor() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
+    void* low = nullptr;
+    size_t size = 0;
+    int status = pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    if (status != 0 || size <= stack_margin) return nullptr;
+    return static_cast<const char*>(low) + stack_margin;
+}
+
+// False with RecursionError set when one more nested call may not start.
+bool enter_call(ThreadCalls& calls) {
+    if (!calls.stack_known) {
+        calls.stack_floor = find_stack_floor();
+        calls.stack_known = true;
+    }
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (calls.depth >= Py_GetRecursionLimit() || here < calls.stack_floor) {
+        PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded");
+        return false;
+    }
+    if (Py_EnterRecursiveCall(" while calling a Python object")) return false;
+    ++calls.depth;
+    return true;
+}
+
+void leave_call(ThreadCalls& calls) {
+    --calls.depth;
+    Py_LeaveRecursiveCall();
+}
+
 PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
     FunctionObject* f = as_function(callable);
     Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    // The defaults the call binds stay alive for the whole call, whatever
+    // replaces __defaults__ meanwhile.
+    Ref defaults = Ref::borrow(f->defaults);
     PyObject* bound[max_params];
     PyObject* const* use = args;
     if (kwnames != nullptr || nargs != PyTuple_GET_SIZE(f->params)) {
         bool compiled = f->arg_errors == ArgErrors::Compiled;
-        if (!(compiled ? bind_compiled : bind)(f, args, nargs, kwnames, bound)) {
+        if (!(compiled ? bind_compiled : bind)(f, defaults.get(), args, nargs, kwnames, bound)) {
             add_traceback(f);
             return nullptr;
         }
         use = bound;
     }
-    // Objects can be made to refer to themselves (a record that is its own
-    // child), so calls can nest without end: stop them as the interpreter stops
-    // a Python function recursing, before the C stack runs out.
-    static int depth = 0;  // this extension's function calls now running (under the GIL)
-    if (depth >= Py_GetRecursionLimit()) {
-        PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded");
+    ThreadCalls& calls = thread_calls;
+    if (!enter_call(calls)) {
         add_traceback(f);
         return nullptr;
     }
-    if (Py_EnterRecursiveCall(" while calling a Python object")) {
-        add_traceback(f);
-        return nullptr;
-    }
-    ++depth;
     PyObject* result = nullptr;
-    bool ok = guarded([&] { result = f->impl(Call{use, f->globals, f->data}).release(); });
-    --depth;
-    Py_LeaveRecursiveCall();
+    bool ok = guarded([&] { result = f->impl(Call{use, f->home, f->globals, f->data}).release(); });
+    leave_call(calls);
     if (ok && result == nullptr) {
         PyErr_SetString(PyExc_SystemError, "function returned NULL without setting an exception");
         ok = false;
@@ -253,10 +322,10 @@ PyObject* function_repr(PyObject* self) {
 
 int function_traverse(PyObject* self, visitproc visit, void* arg) {
     FunctionObject* f = as_function(self);
-    Py_VISIT(Py_TYPE(self));
     Py_VISIT(f->name);  // a caller may set a str subclass that refers back
     Py_VISIT(f->qualname);
     Py_VISIT(f->globals);
+    Py_VISIT(f->home);
     Py_VISIT(f->module);
     Py_VISIT(f->doc);
     Py_VISIT(f->defaults);
@@ -266,8 +335,8 @@ int function_traverse(PyObject* self, visitproc visit, void* arg) {
 }
 
 // Breaks cycles through what a caller can set to any object. The function
-// stays callable: the globals and annotations dicts are left to their own
-// clearing, and the defaults become None rather than NULL.
+// stays callable: the module, its globals and the annotations dict are left to
+// their own clearing, and the defaults become None rather than NULL.
 int function_clear(PyObject* self) {
     FunctionObject* f = as_function(self);
     Py_CLEAR(f->module);
@@ -280,8 +349,10 @@ int function_clear(PyObject* self) {
 void function_dealloc(PyObject* self) {
     FunctionObject* f = as_function(self);
     PyObject_GC_UnTrack(self);
+    if (f->weakrefs != nullptr) PyObject_ClearWeakRefs(self);
     function_clear(self);
     Py_CLEAR(f->defaults);
+    Py_CLEAR(f->home);
     Py_CLEAR(f->globals);
     Py_CLEAR(f->annotations);
     Py_CLEAR(f->params);
@@ -289,9 +360,7 @@ void function_dealloc(PyObject* self) {
     Py_CLEAR(f->qualname);
     Py_CLEAR(f->trace_name);
     Py_CLEAR(f->code);
-    PyTypeObject* type = Py_TYPE(self);
-    type->tp_free(self);
-    Py_DECREF(type);
+    Py_TYPE(self)->tp_free(self);
 }
 
 // Text attributes that accept only text, as a Python function's do.
@@ -330,39 +399,27 @@ int set_annotations(PyObject* self, PyObject* value, void*) {
     Py_SETREF(as_function(self)->annotations, Py_NewRef(value));
     return 0;
 }
+// No keyword-only parameters, so no keyword-only defaults.
+PyObject* get_kwdefaults(PyObject*, void*) { return Py_NewRef(Py_None); }
+PyObject* get_code(PyObject* self, void*) { return Py_XNewRef(code_of(as_function(self))); }
 
-// "(self, io=None)": lets inspect.signature describe the function, as it
-// describes a Python function's parameters.
-PyObject* get_text_signature(PyObject* self, void*) {
-    FunctionObject* f = as_function(self);
-    Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
-    Py_ssize_t ndefaults = f->defaults == Py_None ? 0 : PyTuple_GET_SIZE(f->defaults);
-    PyObject* pieces = PyList_New(0);
-    for (Py_ssize_t i = 0; pieces && i < nparams; ++i) {
-        Py_ssize_t d = i - (nparams - ndefaults);
-        PyObject* piece = d >= 0 ? PyUnicode_FromFormat("%U=%R", PyTuple_GET_ITEM(f->params, i),
-                                                          PyTuple_GET_ITEM(f->defaults, d))
-                                 : Py_NewRef(PyTuple_GET_ITEM(f->params, i));
-        if (piece == nullptr || PyList_Append(pieces, piece) < 0) Py_CLEAR(pieces);
-        Py_XDECREF(piece);
-    }
-    if (pieces == nullptr) return nullptr;
-    PyObject* separator = PyUnicode_FromString(", ");
-    PyObject* joined = separator ? PyUnicode_Join(separator, pieces) : nullptr;
-    Py_XDECREF(separator);
-    Py_DECREF(pieces);
-    if (joined == nullptr) return nullptr;
-    PyObject* text = PyUnicode_FromFormat("(%U)", joined);
-    Py_DECREF(joined);
-    return text;
-}
+// Pickled by reference, as a Python function is: pickle finds the object
+// under __qualname__ in the module named by __module__.
+PyObject* function_reduce(PyObject* self, PyObject*) { return Py_NewRef(as_function(self)->qualname); }
+
+PyMethodDef function_methods[] = {
+    {"__reduce__", function_reduce, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
 
 PyGetSetDef function_getset[] = {
-    {"__text_signature__", get_text_signature, nullptr, nullptr, nullptr},
     {"__name__", get_field<&FunctionObject::name>, set_text<&FunctionObject::name>, nullptr, nullptr},
     {"__qualname__", get_field<&FunctionObject::qualname>, set_text<&FunctionObject::qualname>, nullptr, nullptr},
     {"__defaults__", get_field<&FunctionObject::defaults>, set_defaults, nullptr, nullptr},
+    {"__kwdefaults__", get_kwdefaults, nullptr, nullptr, nullptr},
     {"__annotations__", get_field<&FunctionObject::annotations>, set_annotations, nullptr, nullptr},
+    {"__globals__", get_field<&FunctionObject::globals>, nullptr, nullptr, nullptr},
+    {"__code__", get_code, nullptr, nullptr, nullptr},
     {"__dict__", PyObject_GenericGetDict, PyObject_GenericSetDict, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -370,45 +427,41 @@ PyGetSetDef function_getset[] = {
 PyMemberDef function_members[] = {
     {"__module__", Py_T_OBJECT_EX, offsetof(FunctionObject, module), 0, nullptr},
     {"__doc__", Py_T_OBJECT_EX, offsetof(FunctionObject, doc), 0, nullptr},
-    {"__vectorcalloffset__", Py_T_PYSSIZET, offsetof(FunctionObject, vectorcall), Py_READONLY, nullptr},
-    {"__dictoffset__", Py_T_PYSSIZET, offsetof(FunctionObject, dict), Py_READONLY, nullptr},
     {nullptr, 0, 0, 0, nullptr},
 };
 
-PyType_Slot function_slots[] = {
-    {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
-    {Py_tp_descr_get, reinterpret_cast<void*>(function_get)},
-    {Py_tp_repr, reinterpret_cast<void*>(function_repr)},
-    {Py_tp_traverse, reinterpret_cast<void*>(function_traverse)},
-    {Py_tp_clear, reinterpret_cast<void*>(function_clear)},
-    {Py_tp_dealloc, reinterpret_cast<void*>(function_dealloc)},
-    {Py_tp_getset, function_getset},
-    {Py_tp_members, function_members},
-    {0, nullptr},
-};
-
-PyType_Spec function_spec = {
-    "function",
-    sizeof(FunctionObject),
-    0,
-    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
-        Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
-    function_slots,
-};
-
-// One function type per extension module file; made on first use.
-PyObject* function_type() {
-    static PyObject* type = nullptr;
-    if (type == nullptr) type = PyType_FromSpec(&function_spec);
-    if (type == nullptr) throw PyError{};
-    return type;
+// A static type, one per extension module file, made ready on first use: its
+// name is fixed in the type itself, so `type(f).__module__` is the text
+// "zolv_frame_protocol" while each function keeps its own __module__.
+PyTypeObject* function_type() {
+    static PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
+    if (type.tp_flags & Py_TPFLAGS_READY) return &type;
+    type.tp_name = "zolv_frame_protocol.function";
+    type.tp_basicsize = sizeof(FunctionObject);
+    type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL |
+                    Py_TPFLAGS_METHOD_DESCRIPTOR | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION;
+    type.tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
+    type.tp_dictoffset = offsetof(FunctionObject, dict);
+    type.tp_weaklistoffset = offsetof(FunctionObject, weakrefs);
+    type.tp_call = PyVectorcall_Call;
+    type.tp_descr_get = function_get;
+    type.tp_repr = function_repr;
+    type.tp_traverse = function_traverse;
+    type.tp_clear = function_clear;
+    type.tp_dealloc = function_dealloc;
+    type.tp_methods = function_methods;
+    type.tp_getset = function_getset;
+    type.tp_members = function_members;
+    check(PyType_Ready(&type));
+    return &type;
 }
 
 }  // namespace
 
-Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname) {
+Ref make_function(const FunctionDef& def, PyObject* home, PyObject* qualname) {
     if (def.params.size() > size_t(max_params) || def.optional > int(def.params.size())) throw std::bad_alloc();
-    PyObject* type = function_type();
+    PyTypeObject* type = function_type();
+    PyObject* globals = PyModule_GetDict(home);
     Ref params = Ref::steal(PyTuple_New(Py_ssize_t(def.params.size())));
     for (size_t i = 0; i < def.params.size(); ++i)
         PyTuple_SET_ITEM(params.get(), Py_ssize_t(i), Py_NewRef(intern(def.params[i])));
@@ -429,7 +482,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
                          ? Ref::steal(PyUnicode_FromFormat("%U.%U", module_name.get(), qualname))
                          : Ref::borrow(qualname);
 
-    PyObject* obj = PyType_GenericAlloc(reinterpret_cast<PyTypeObject*>(type), 0);
+    PyObject* obj = PyType_GenericAlloc(type, 0);
     if (obj == nullptr) throw PyError{};
     Ref result = Ref::steal(obj);
     FunctionObject* f = as_function(obj);
@@ -437,6 +490,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->vectorcall = function_vectorcall;
     f->impl = def.impl;
     f->data = def.data;
+    f->home = Py_NewRef(home);
     f->globals = Py_NewRef(globals);
     f->params = params.release();
     f->name = Py_NewRef(intern(def.name));
@@ -448,6 +502,7 @@ Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname)
     f->dict = nullptr;
     f->trace_name = trace_name.release();
     f->code = nullptr;
+    f->weakrefs = nullptr;
     f->arg_errors = def.arg_errors;
     f->def_name = def.name;
     PyObject_GC_Track(obj);

@@ -1,11 +1,15 @@
 // Function objects for methods and module-level functions written in C++.
 //
 // They behave like the functions of a compiled Python module: vectorcall; the
-// attributes __name__, __qualname__, __module__, __doc__, __defaults__ and
-// __annotations__; bound like a Python function when read from an instance and
-// returned as themselves when read from the class; every parameter by position
-// or by keyword, with the interpreter's usual TypeError texts; and a traceback
-// entry named "module.qualname" on every exception that leaves them.
+// attributes __name__, __qualname__, __module__, __doc__, __defaults__,
+// __kwdefaults__, __annotations__, __globals__ and __code__ (so that inspect and
+// typing describe them as they describe Python functions); bound like a Python
+// function when read from an instance and returned as themselves when read from
+// the class; every parameter by position or by keyword, with the interpreter's
+// usual TypeError texts; weak references; pickled by module and qualified name;
+// and a traceback entry named "module.qualname" on every exception that leaves
+// them. Calls nest only as deep as the recursion limit and the thread's stack
+// allow: past either, RecursionError.
 #pragma once
 #include "zolv_core/ref.hpp"
 
@@ -15,9 +19,11 @@
 namespace zolv {
 
 // What an implementation receives: one argument per parameter (defaults filled
-// in, all borrowed), the defining module's globals and the definition's data.
+// in, all borrowed and held for the whole call), the defining module, its
+// globals and the definition's data.
 struct Call {
     PyObject* const* args;
+    PyObject* module;
     PyObject* globals;
     const void* data;
 
@@ -46,7 +52,7 @@ struct FunctionDef {
     ArgErrors arg_errors = ArgErrors::Interpreter;
 };
 
-// The function object for def; qualname is its full qualified name.
-Ref make_function(const FunctionDef& def, PyObject* globals, PyObject* qualname);
+// The function object for def, defined in `module`; qualname is its full qualified name.
+Ref make_function(const FunctionDef& def, PyObject* module, PyObject* qualname);
 
 }  // namespace zolv

@@ -139,14 +139,36 @@ void ModuleBody::require_runtime_api() {
 }
 
 void ModuleBody::define(const ClassDef& def) {
-    Ref cls = make_class(def, globals_, nullptr);
+    Ref cls = make_class(def, module_, nullptr);
     bind(def.name, cls.get());
 }
 
 void ModuleBody::define(const FunctionDef& def) {
-    Ref function = make_function(def, globals_, intern(def.name));
+    Ref function = make_function(def, module_, intern(def.name));
     bind(def.name, function.get());
 }
+
+namespace {
+ModuleState*& state_slot(PyObject* module) { return *static_cast<ModuleState**>(PyModule_GetState(module)); }
+}  // namespace
+
+ModuleState* module_state(PyObject* module) { return state_slot(module); }
+
+void ModuleBody::set_state(std::unique_ptr<ModuleState> state) {
+    delete std::exchange(state_slot(module_), state.release());
+}
+
+int traverse_module(PyObject* module, visitproc visit, void* arg) {
+    const ModuleState* state = state_slot(module);
+    return state ? state->traverse(visit, arg) : 0;
+}
+
+int clear_module(PyObject* module) {
+    delete std::exchange(state_slot(module), nullptr);
+    return 0;
+}
+
+void free_module(void* module) { clear_module(static_cast<PyObject*>(module)); }
 
 int exec_module(PyObject* module, ModuleBodyFn body) {
     ModuleBody module_body(module);

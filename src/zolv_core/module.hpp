@@ -7,14 +7,29 @@
 #include "zolv_core/classes.hpp"
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace zolv {
 
+// What a module keeps beyond its globals (a lookup table built from them, say).
+// It lives in the module's own state, so a discarded copy of the module is
+// collected whole; a module without any keeps none.
+class ModuleState {
+public:
+    virtual ~ModuleState() = default;
+    // Visits every Python object the state holds, as tp_traverse does.
+    virtual int traverse(visitproc visit, void* arg) const = 0;
+};
+
+// The state the module's body set, or nullptr (none, or cleared by the collector).
+ModuleState* module_state(PyObject* module);
+
 class ModuleBody {
 public:
-    explicit ModuleBody(PyObject* module) : globals_(PyModule_GetDict(module)) {}
+    explicit ModuleBody(PyObject* module) : module_(module), globals_(PyModule_GetDict(module)) {}
 
+    PyObject* module() const { return module_; }
     PyObject* globals() const { return globals_; }
     Ref global(const char* name) const;
     void bind(const char* name, PyObject* value);
@@ -35,15 +50,20 @@ public:
 
     void define(const ClassDef& def);
     void define(const FunctionDef& def);
+    void set_state(std::unique_ptr<ModuleState> state);
 
 private:
     Ref import(const char* module, int level, PyObject* fromlist);
     Ref import_from(PyObject* module, const char* name);
+    PyObject* module_;   // borrowed: the module being executed
     PyObject* globals_;  // borrowed from the module
 };
 
 using ModuleBodyFn = void (*)(ModuleBody&);
 int exec_module(PyObject* module, ModuleBodyFn body);
+int traverse_module(PyObject* module, visitproc visit, void* arg);
+int clear_module(PyObject* module);
+void free_module(void* module);
 
 }  // namespace zolv
 
@@ -54,6 +74,8 @@ int exec_module(PyObject* module, ModuleBodyFn body);
         {Py_mod_exec, reinterpret_cast<void*>(NAME##_exec)},                                 \
         {Py_mod_multiple_interpreters, Py_MOD_MULTIPLE_INTERPRETERS_NOT_SUPPORTED},          \
         {0, nullptr}};                                                                       \
-    static PyModuleDef NAME##_def = {PyModuleDef_HEAD_INIT, #NAME, nullptr, 0, nullptr,      \
-                                     NAME##_slots, nullptr, nullptr, nullptr};               \
+    static PyModuleDef NAME##_def = {PyModuleDef_HEAD_INIT, #NAME, nullptr,                  \
+                                     sizeof(zolv::ModuleState*), nullptr, NAME##_slots,      \
+                                     zolv::traverse_module, zolv::clear_module,              \
+                                     zolv::free_module};                                     \
     PyMODINIT_FUNC PyInit_##NAME() { return PyModuleDef_Init(&NAME##_def); }

@@ -21,14 +21,43 @@ Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*
     return Ref::steal(PyObject_VectorcallMethod(intern(name), stack, n | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
+namespace {
+
+// The built-ins of code whose globals are `globals`, as the interpreter takes
+// them for a function: the globals' __builtins__ (a module stands for its
+// dict), else the interpreter's own `builtins` module. Never the caller's.
+Ref builtins_of(PyObject* globals) {
+    PyObject* found = nullptr;
+    if (check(PyDict_GetItemRef(globals, intern("__builtins__"), &found)) == 0) {
+        found = PyImport_GetModule(intern("builtins"));
+        if (found == nullptr) {
+            if (PyErr_Occurred()) throw PyError{};
+            return Ref();
+        }
+    }
+    Ref builtins = Ref::steal(found);
+    if (PyModule_Check(builtins.get())) return Ref::borrow(PyModule_GetDict(builtins.get()));
+    return builtins;
+}
+
+// builtins[name], for a dict or any other mapping; false when it has no such key.
+bool builtin(PyObject* builtins, PyObject* key, PyObject** value) {
+    if (PyDict_Check(builtins)) return check(PyDict_GetItemRef(builtins, key, value)) != 0;
+    *value = PyObject_GetItem(builtins, key);
+    if (*value != nullptr) return true;
+    if (!PyErr_ExceptionMatches(PyExc_KeyError)) throw PyError{};
+    PyErr_Clear();
+    return false;
+}
+
+}  // namespace
+
 Ref global(PyObject* globals, const char* name) {
     PyObject* key = intern(name);
     PyObject* value = nullptr;
     if (check(PyDict_GetItemRef(globals, key, &value))) return Ref::steal(value);
-    PyObject* builtins = PyEval_GetFrameBuiltins();
-    if (builtins == nullptr) throw PyError{};
-    Ref owned_builtins = Ref::steal(builtins);
-    if (check(PyDict_GetItemRef(builtins, key, &value))) return Ref::steal(value);
+    Ref builtins = builtins_of(globals);
+    if (builtins && builtin(builtins.get(), key, &value)) return Ref::steal(value);
     PyErr_Format(PyExc_NameError, "name '%U' is not defined", key);
     // The interpreter's own NameError carries the name too.
     PyObject* exc = PyErr_GetRaisedException();

@@ -34,7 +34,8 @@ Ref call(PyObject* callable, std::initializer_list<PyObject*> args);
 Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*> args = {});
 
 // A module global as a running function sees it: the module's dict, then the
-// built-ins, else NameError "name 'X' is not defined".
+// module's built-ins (its __builtins__, else the interpreter's), else
+// NameError "name 'X' is not defined".
 Ref global(PyObject* globals, const char* name);
 // A dotted path whose first name is a module global: "ZolvMessage.TimeRec".
 Ref global_path(PyObject* globals, const char* path);

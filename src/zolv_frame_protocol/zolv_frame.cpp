@@ -14,7 +14,10 @@ Ref frame_str(const Call& c) {
     PyObject* frame = c.self();
     Text text;
     text.literal("ZolvFrame(seq=").value(getattr(frame, "seq_num"));
-    text.literal(", ack_nak_code=").value(getattr(getattr(frame, "ack_nak_code").get(), "name"));
+    // A code without a member is the plain integer the read left; it prints as that number.
+    Ref ack_nak_code = getattr(frame, "ack_nak_code");
+    text.literal(", ack_nak_code=")
+        .value(PyLong_CheckExact(ack_nak_code.get()) ? std::move(ack_nak_code) : getattr(ack_nak_code.get(), "name"));
     text.literal(", len=").value(getattr(frame, "frame_length"));
     text.literal(", src=").value(hex_of(frame, "source_device_type"));
     text.literal(":").value(hex_of(frame, "source_address"));
