@@ -22,7 +22,8 @@ demo: build
 bench: build
 	.venv/bin/python bench/run.py
 
-# The tests once more, against a build with AddressSanitizer and UBSan. The
+# The tests once more, against a build with AddressSanitizer and UBSan that
+# keeps its symbols, so that a report names functions and lines. The
 # interpreter is not instrumented, so the ASan runtime is preloaded and leak
 # detection (which would report the interpreter's own exit-time memory) is off;
 # the random-input tests watch for leaks themselves.
@@ -33,7 +34,8 @@ bench: build
 
 asan: .venv-asan/bin/python
 	ZOLV_SANITIZE=ON .venv-asan/bin/pip install -q --no-build-isolation \
-	    --config-settings=build-dir=build/asan '.[test]'
+	    --config-settings=build-dir=build/asan --config-settings=cmake.build-type=RelWithDebInfo \
+	    --config-settings=install.strip=false '.[test]'
 	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
 	    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    PYTHONMALLOC=malloc .venv-asan/bin/python -m pytest -q -p no:cacheprovider

@@ -89,6 +89,27 @@ def test_second_read_takes_the_next_64_bytes_into_a_new_list():
     assert [(e.timestamp, e.event_id) for e in response.events] == [(1, Kind.bm_faulty_contactor)] * 10
 
 
+class Appends(list):
+    """A list that records what is appended to it."""
+
+    def append(self, item):
+        self.appended = getattr(self, "appended", 0) + 1
+        super().append(item)
+
+
+def test_each_entry_goes_to_the_list_the_field_holds_when_it_is_appended(monkeypatch):
+    class RebindingEvent(EventRec):
+        def _read(self):
+            super()._read()
+            if not isinstance(self._parent.events, Appends):  # the first entry rebinds its parent's list
+                self._parent.events = Appends()
+
+    monkeypatch.setattr(Response, "EventRec", RebindingEvent)
+    response = read_response()
+    assert type(response.events) is Appends and response.events.appended == 10
+    assert [e.timestamp for e in response.events] == [e[0] for e in EVENTS]
+
+
 @pytest.mark.parametrize("code", [0, 12, 14, 45, 60, 79, 82, 100, 103, 106, 255])
 def test_kind_without_member_reads_as_int_and_writes_back(code):
     data = FULL[:10] + entry(4, code, 8) + FULL[16:]

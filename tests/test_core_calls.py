@@ -1,0 +1,238 @@
+"""How the package's functions behave as functions: where they find built-ins,
+what a call holds, how deep calls may nest, and what they answer to the tools
+that inspect, type-check, weakly reference and pickle Python functions."""
+
+import builtins
+import gc
+import inspect
+import pickle
+import subprocess
+import sys
+import textwrap
+import threading
+import typing
+import weakref
+
+import pytest
+from conftest import fresh_module, out_stream, stream, written
+
+import zolv_frame_protocol.zolv_profile_log_1_response as response_module
+from zolv_frame_protocol.generated.zolv_event_log_request import ZolvEventLogRequest
+from zolv_frame_protocol.generated.zolv_message import ZolvMessage
+from zolv_frame_protocol.generated.zolv_profile_log_response import ZolvProfileLogResponse
+from zolv_frame_protocol.generated.zolv_profile_three_phase_intervals_request import (
+    ZolvProfileThreePhaseIntervalsRequest,
+)
+from zolv_frame_protocol.zolv_frame import ZolvFrame
+
+SAMPLE_FRAME = bytes.fromhex("03140001123402abcd000601000201000102405d")
+LOG_1_RECORD = bytes.fromhex("40dd4f65" "0080" "d2040000" "00000000")
+
+
+def run_python(code, *, shell_prefix=""):
+    """Runs code in a fresh interpreter (where a fault would end the interpreter)."""
+    command = [sys.executable, "-c", textwrap.dedent(code)]
+    if shell_prefix:
+        command = ["bash", "-c", f'{shell_prefix} && exec "$@"', "bash", *command]
+    return subprocess.run(command, capture_output=True, text=True, timeout=120)
+
+
+# ---------------------------------------------------------------- built-ins
+
+# (class, constructor parameters, bytes): codecs of different modules.
+WRITTEN = [
+    (ZolvEventLogRequest, (), bytes.fromhex("01020304")),
+    (lambda io: ZolvMessage(7, ZolvMessage.ObjectIdType.time, io), (), bytes.fromhex("170b0b14000006")),
+    (ZolvProfileLogResponse, (84,), b"\x01\x00\x00\x00" + bytes(range(80))),
+    (ZolvProfileThreePhaseIntervalsRequest, (), bytes.fromhex("01" "0000012c00000258aabbccdd")),
+]
+
+
+@pytest.mark.parametrize("make, params, data", WRITTEN, ids=["event_log_request", "message", "profile_log", "intervals"])
+def test_a_caller_without_built_ins_can_write(make, params, data):
+    obj = make(*params, stream(data))
+    obj._read()
+    out = out_stream(len(data))
+    # Names the functions look up (super, among others) come from their own module's built-ins.
+    exec("obj._check(); obj._write__seq(out)", {"__builtins__": {}, "obj": obj, "out": out})
+    assert written(out) == data
+
+
+def read(cls, data):
+    obj = cls(stream(data))
+    obj._read()
+    return obj
+
+
+# (module, global removed, code that then fails, run with the module's copy as m)
+REMOVED = [
+    ("zolv_profile_log_request", "zolv_epoch_seconds_to_datetime", "str(read(m.ZolvProfileLogRequest, bytes(7)))"),
+    ("zolv_profile_log_1_record", "zolv_epoch_seconds_to_datetime", "str(read(m.ZolvProfileLog1Record, RECORD))"),
+    ("zolv_profile_log_1_response", "ZolvProfileLog1Record", "m.zolv_decode_profile_log_1_response(LOG_1)"),
+    ("zolv_frame", "ZolvData", "str(read(m.ZolvFrame, FRAME))"),
+]
+
+
+@pytest.mark.parametrize("module, name, code", REMOVED, ids=[r[0] for r in REMOVED])
+def test_a_removed_global_is_not_taken_from_the_callers_built_ins(module, name, code):
+    copy = fresh_module(f"zolv_frame_protocol.{module}")
+    del vars(copy)[name]
+    caller_builtins = dict(vars(builtins), **{name: lambda *args: pytest.fail(f"the caller's {name} was used")})
+    namespace = dict(__builtins__=caller_builtins, m=copy, read=read, RECORD=LOG_1_RECORD,
+                     LOG_1=bytes(4) + LOG_1_RECORD * 4, FRAME=SAMPLE_FRAME)
+    with pytest.raises(NameError, match=f"name '{name}' is not defined"):
+        exec(code, namespace)  # the module's function runs right under this frame
+
+
+# ---------------------------------------------------------------- what a call holds
+
+def test_defaults_replaced_during_a_call_stay_alive_for_it():
+    result = run_python("""
+        from zolv_frame_protocol.generated.zolv_event_log_request import ZolvEventLogRequest as Request
+
+        class Tag:
+            def __init__(self, text):
+                self.text = text
+
+        Request.__init__.__defaults__ = (None, Tag("parent"), Tag("root"))
+
+        class Sub(Request):
+            def __setattr__(self, name, value):
+                if name == "_io":  # the first store: the old defaults lose their last owner
+                    Request.__init__.__defaults__ = None
+                object.__setattr__(self, name, value)
+
+        obj = Sub()
+        print(obj._parent.text, obj._root.text)
+    """)
+    assert (result.returncode, result.stdout, result.stderr) == (0, "parent root\n", "")
+
+
+# ---------------------------------------------------------------- recursion
+
+SELF_REFERRING = textwrap.dedent("""
+    import sys, threading
+    from zolv_frame_protocol.generated.zolv_message import ZolvMessage
+    from zolv_frame_protocol.vendor.kaitaistruct import BytesIO, KaitaiStream
+
+    def work(method):
+        m = ZolvMessage(1, ZolvMessage.ObjectIdType.tariff_active_tou_rate, KaitaiStream(BytesIO(b"\\x05")))
+        m._read()
+        m._io = KaitaiStream(BytesIO(bytearray(1 << 20)))
+        m.message = m
+        try:
+            getattr(m, method)()
+        except RecursionError:
+            print(method, "RecursionError")
+""")
+
+
+@pytest.mark.parametrize(
+    "setup, shell_prefix",
+    [
+        ("sys.setrecursionlimit(20000); threading.stack_size(2 << 20)", ""),
+        ("sys.setrecursionlimit(100000); threading.stack_size(256 << 10)", ""),
+        ("sys.setrecursionlimit(20000)", "ulimit -s 3072"),
+    ],
+    ids=["2MB-thread", "256kB-thread", "3MB-main"],
+)
+def test_a_self_referring_tree_stops_with_recursion_error_on_a_small_stack(setup, shell_prefix):
+    in_thread = "stack_size" in setup
+    run = (
+        "t = threading.Thread(target=lambda: [work(m) for m in ('_fetch_instances', '_write__seq')]); "
+        "t.start(); t.join()"
+        if in_thread
+        else "work('_fetch_instances'); work('_write__seq')"
+    )
+    result = run_python(SELF_REFERRING + f"\n{setup}\n{run}\n", shell_prefix=shell_prefix)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "_fetch_instances RecursionError\n_write__seq RecursionError\n"
+
+
+def test_ordinary_decoding_works_on_a_thread_with_a_small_stack():
+    result = run_python("""
+        import threading
+        from zolv_frame_protocol.zolv_frame import ZolvFrame
+        from zolv_frame_protocol.vendor.kaitaistruct import BytesIO, KaitaiStream
+
+        def work():
+            frame = ZolvFrame(KaitaiStream(BytesIO(bytes.fromhex("03140001123402abcd000601000201000102405d"))))
+            frame._read()
+            print(frame)
+
+        threading.stack_size(256 << 10)
+        t = threading.Thread(target=work)
+        t.start()
+        t.join()
+    """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("ZolvFrame(seq=3, ack_nak_code=ack, len=20,")
+
+
+class BlockingStream:
+    """A stream whose reads wait, as a socket's would, until released."""
+
+    def __init__(self, release, started):
+        self.release, self.started = release, started
+
+    def read_u1(self):
+        self.started.release()
+        self.release.wait(timeout=60)
+        return 1
+
+
+def test_threads_paused_in_reads_leave_other_threads_their_own_depth():
+    paused = 600  # each holds two nested calls: more than the recursion limit together
+    release, started = threading.Event(), threading.Semaphore(0)
+    old_size = threading.stack_size(256 << 10)
+    threads = []
+    try:
+        for _ in range(paused):
+            message = ZolvMessage(1, ZolvMessage.ObjectIdType.tariff_active_tou_rate, BlockingStream(release, started))
+            threads.append(threading.Thread(target=message._read))
+            threads[-1].start()
+        for _ in range(paused):
+            assert started.acquire(timeout=60)
+        message = ZolvMessage(1, ZolvMessage.ObjectIdType.tariff_active_tou_rate, stream(b"\x05"))
+        message._read()
+        assert message.message.value == 5
+    finally:
+        threading.stack_size(old_size)
+        release.set()
+        for thread in threads:
+            thread.join()
+
+
+# ---------------------------------------------------------------- function objects
+
+decode = response_module.zolv_decode_profile_log_1_response
+
+
+def test_function_objects_answer_like_python_functions():
+    function_type = type(decode)
+    assert (function_type.__module__, function_type.__qualname__) == ("zolv_frame_protocol", "function")
+    assert decode.__globals__ is vars(response_module)
+    assert decode.__kwdefaults__ is None
+    assert decode.__code__.co_varnames == ("profile_log",)
+    assert typing.get_type_hints(decode) == {"profile_log": bytes, "return": response_module.ZolvProfileLog1Response}
+    assert str(inspect.signature(decode)) == "(profile_log: 'bytes') -> 'ZolvProfileLog1Response'"
+    assert str(inspect.signature(ZolvMessage(1, 2)._write__seq)) == "(io=None)"
+
+
+def test_function_objects_are_weakly_referenced():
+    frame = ZolvFrame(stream(SAMPLE_FRAME))
+    method = weakref.WeakMethod(frame._read)
+    assert method() == frame._read
+    assert weakref.ref(ZolvFrame.__str__)() is ZolvFrame.__str__
+    del frame
+    gc.collect()  # a frame is its own root
+    assert method() is None
+
+
+@pytest.mark.parametrize(
+    "function", [decode, ZolvMessage._read, ZolvMessage.TimeRec._write__seq, ZolvFrame.__str__],
+    ids=lambda f: f.__qualname__,
+)
+def test_function_objects_pickle_by_module_and_qualified_name(function):
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        assert pickle.loads(pickle.dumps(function, protocol)) is function
