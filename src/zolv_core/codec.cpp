@@ -61,9 +61,9 @@ Ref read_value(const Call& c, const Field& f) {
     switch (f.conv) {
         case Conv::Enum: {
             // Both names are looked up before the byte is read.
-            Ref kaitai_stream = global(c.globals, "KaitaiStream");
+            Ref kaitai_stream = global(c, "KaitaiStream");
             Ref resolve = getattr(kaitai_stream.get(), "resolve_enum");
-            Ref type = global_path(c.globals, f.type);
+            Ref type = global_path(c, f.type);
             Ref raw = read_raw(c, f);
             return call(resolve.get(), {type.get(), raw.get()});
         }
@@ -128,7 +128,7 @@ void write_value(const Field& f, PyObject* io, Get get) {
 // A child built as this module builds its own records, or as another module's
 // class is built: with its parameters and the stream only.
 Ref make_child(const Call& c, const Field& f) {
-    Ref type = global_path(c.globals, f.type);
+    Ref type = global_path(c, f.type);
     if (!f.foreign) {
         Ref io = stream(c);
         Ref root = attr(c, "_root");
@@ -380,8 +380,8 @@ void fetch_field(const Call& c, const Field& f) {
 }
 
 void write_base(const Call& c, const Struct& s, PyObject* io) {
-    Ref super_type = global(c.globals, "super");
-    Ref cls = global_path(c.globals, s.path);
+    Ref super_type = global(c, "super");
+    Ref cls = global_path(c, s.path);
     Ref base = call(super_type.get(), {cls.get(), c.self()});
     call_method(base.get(), "_write__seq", {io});
 }

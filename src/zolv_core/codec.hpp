@@ -140,7 +140,7 @@ void write_base(const Call& c, const Struct& s, PyObject* io);
 // interpreter evaluates that statement.
 template <class Values>
 [[noreturn]] void raise_consistency(const Call& c, const char* name, Values values) {
-    Ref runtime = global(c.globals, "kaitaistruct");
+    Ref runtime = global(c, "kaitaistruct");
     Ref type = getattr(runtime.get(), "ConsistencyError");
     auto [found, expected] = values();
     Ref exc = call(type.get(), {intern(name), found.get(), expected.get()});

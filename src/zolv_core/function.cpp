@@ -18,6 +18,7 @@ struct FunctionObject {
     const void* data;
     PyObject* home;         // the defining module
     PyObject* globals;      // its dict
+    PyObject* builtins;     // builtins_of(globals) when the function was made
     PyObject* params;       // tuple of interned parameter names
     PyObject* name;
     PyObject* qualname;
@@ -298,7 +299,7 @@ PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t 
         return nullptr;
     }
     PyObject* result = nullptr;
-    bool ok = guarded([&] { result = f->impl(Call{use, f->home, f->globals, f->data}).release(); });
+    bool ok = guarded([&] { result = f->impl(Call{use, f->home, f->globals, f->builtins, f->data}).release(); });
     leave_call(calls);
     if (ok && result == nullptr) {
         PyErr_SetString(PyExc_SystemError, "function returned NULL without setting an exception");
@@ -325,6 +326,7 @@ int function_traverse(PyObject* self, visitproc visit, void* arg) {
     Py_VISIT(f->name);  // a caller may set a str subclass that refers back
     Py_VISIT(f->qualname);
     Py_VISIT(f->globals);
+    Py_VISIT(f->builtins);
     Py_VISIT(f->home);
     Py_VISIT(f->module);
     Py_VISIT(f->doc);
@@ -354,6 +356,7 @@ void function_dealloc(PyObject* self) {
     Py_CLEAR(f->defaults);
     Py_CLEAR(f->home);
     Py_CLEAR(f->globals);
+    Py_CLEAR(f->builtins);
     Py_CLEAR(f->annotations);
     Py_CLEAR(f->params);
     Py_CLEAR(f->name);
@@ -432,28 +435,31 @@ PyMemberDef function_members[] = {
 
 // A static type, one per extension module file, made ready on first use: its
 // name is fixed in the type itself, so `type(f).__module__` is the text
-// "zolv_frame_protocol" while each function keeps its own __module__.
+// "zolv_frame_protocol" while each function keeps its own __module__ (a heap
+// type would keep both under the one key of its dict).
+PyTypeObject function_type_object = {
+    .ob_base = PyVarObject_HEAD_INIT(nullptr, 0)
+    .tp_name = "zolv_frame_protocol.function",
+    .tp_basicsize = sizeof(FunctionObject),
+    .tp_dealloc = function_dealloc,
+    .tp_vectorcall_offset = offsetof(FunctionObject, vectorcall),
+    .tp_repr = function_repr,
+    .tp_call = PyVectorcall_Call,
+    .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
+                Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
+    .tp_traverse = function_traverse,
+    .tp_clear = function_clear,
+    .tp_weaklistoffset = offsetof(FunctionObject, weakrefs),
+    .tp_methods = function_methods,
+    .tp_members = function_members,
+    .tp_getset = function_getset,
+    .tp_descr_get = function_get,
+    .tp_dictoffset = offsetof(FunctionObject, dict),
+};
+
 PyTypeObject* function_type() {
-    static PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-    if (type.tp_flags & Py_TPFLAGS_READY) return &type;
-    type.tp_name = "zolv_frame_protocol.function";
-    type.tp_basicsize = sizeof(FunctionObject);
-    type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL |
-                    Py_TPFLAGS_METHOD_DESCRIPTOR | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION;
-    type.tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
-    type.tp_dictoffset = offsetof(FunctionObject, dict);
-    type.tp_weaklistoffset = offsetof(FunctionObject, weakrefs);
-    type.tp_call = PyVectorcall_Call;
-    type.tp_descr_get = function_get;
-    type.tp_repr = function_repr;
-    type.tp_traverse = function_traverse;
-    type.tp_clear = function_clear;
-    type.tp_dealloc = function_dealloc;
-    type.tp_methods = function_methods;
-    type.tp_getset = function_getset;
-    type.tp_members = function_members;
-    check(PyType_Ready(&type));
-    return &type;
+    if (!(function_type_object.tp_flags & Py_TPFLAGS_READY)) check(PyType_Ready(&function_type_object));
+    return &function_type_object;
 }
 
 }  // namespace
@@ -462,6 +468,7 @@ Ref make_function(const FunctionDef& def, PyObject* home, PyObject* qualname) {
     if (def.params.size() > size_t(max_params) || def.optional > int(def.params.size())) throw std::bad_alloc();
     PyTypeObject* type = function_type();
     PyObject* globals = PyModule_GetDict(home);
+    Ref builtins = builtins_of(globals);
     Ref params = Ref::steal(PyTuple_New(Py_ssize_t(def.params.size())));
     for (size_t i = 0; i < def.params.size(); ++i)
         PyTuple_SET_ITEM(params.get(), Py_ssize_t(i), Py_NewRef(intern(def.params[i])));
@@ -492,6 +499,7 @@ Ref make_function(const FunctionDef& def, PyObject* home, PyObject* qualname) {
     f->data = def.data;
     f->home = Py_NewRef(home);
     f->globals = Py_NewRef(globals);
+    f->builtins = builtins.release();
     f->params = params.release();
     f->name = Py_NewRef(intern(def.name));
     f->qualname = Py_NewRef(qualname);

@@ -11,7 +11,7 @@
 // them. Calls nest only as deep as the recursion limit and the thread's stack
 // allow: past either, RecursionError.
 #pragma once
-#include "zolv_core/ref.hpp"
+#include "zolv_core/objects.hpp"
 
 #include <utility>
 #include <vector>
@@ -25,11 +25,16 @@ struct Call {
     PyObject* const* args;
     PyObject* module;
     PyObject* globals;
+    PyObject* builtins;  // fixed when the function was made (builtins_of its globals)
     const void* data;
 
     PyObject* operator[](size_t i) const { return args[i]; }
     PyObject* self() const { return args[0]; }
 };
+
+// A module global, or a dotted path from one, as the running function sees it.
+inline Ref global(const Call& c, const char* name) { return global(c.globals, c.builtins, name); }
+inline Ref global_path(const Call& c, const char* path) { return global_path(c.globals, c.builtins, path); }
 
 // Returns the result, or throws PyError with the Python error set.
 using Impl = Ref (*)(const Call&);

@@ -21,18 +21,13 @@ Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*
     return Ref::steal(PyObject_VectorcallMethod(intern(name), stack, n | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
-namespace {
-
-// The built-ins of code whose globals are `globals`, as the interpreter takes
-// them for a function: the globals' __builtins__ (a module stands for its
-// dict), else the interpreter's own `builtins` module. Never the caller's.
 Ref builtins_of(PyObject* globals) {
     PyObject* found = nullptr;
     if (check(PyDict_GetItemRef(globals, intern("__builtins__"), &found)) == 0) {
         found = PyImport_GetModule(intern("builtins"));
         if (found == nullptr) {
             if (PyErr_Occurred()) throw PyError{};
-            return Ref();
+            return Ref::steal(PyDict_New());  // no built-ins at all
         }
     }
     Ref builtins = Ref::steal(found);
@@ -40,6 +35,7 @@ Ref builtins_of(PyObject* globals) {
     return builtins;
 }
 
+namespace {
 // builtins[name], for a dict or any other mapping; false when it has no such key.
 bool builtin(PyObject* builtins, PyObject* key, PyObject** value) {
     if (PyDict_Check(builtins)) return check(PyDict_GetItemRef(builtins, key, value)) != 0;
@@ -49,21 +45,24 @@ bool builtin(PyObject* builtins, PyObject* key, PyObject** value) {
     PyErr_Clear();
     return false;
 }
-
 }  // namespace
 
-Ref global(PyObject* globals, const char* name) {
+Ref global(PyObject* globals, PyObject* builtins, const char* name) {
     PyObject* key = intern(name);
     PyObject* value = nullptr;
     if (check(PyDict_GetItemRef(globals, key, &value))) return Ref::steal(value);
-    Ref builtins = builtins_of(globals);
-    if (builtins && builtin(builtins.get(), key, &value)) return Ref::steal(value);
+    if (builtin(builtins, key, &value)) return Ref::steal(value);
     PyErr_Format(PyExc_NameError, "name '%U' is not defined", key);
     // The interpreter's own NameError carries the name too.
     PyObject* exc = PyErr_GetRaisedException();
     PyObject_SetAttrString(exc, "name", key);
     PyErr_SetRaisedException(exc);
     throw PyError{};
+}
+
+Ref global(PyObject* globals, const char* name) {
+    Ref builtins = builtins_of(globals);
+    return global(globals, builtins.get(), name);
 }
 
 void raise_object(PyObject* obj) {
@@ -101,10 +100,10 @@ const std::vector<std::string>& split_path(const char* path) {
 }
 }  // namespace
 
-Ref global_path(PyObject* globals, const char* path) {
-    if (std::strchr(path, '.') == nullptr) return global(globals, path);
+Ref global_path(PyObject* globals, PyObject* builtins, const char* path) {
+    if (std::strchr(path, '.') == nullptr) return global(globals, builtins, path);
     const auto& parts = split_path(path);
-    Ref obj = global(globals, parts[0].c_str());
+    Ref obj = global(globals, builtins, parts[0].c_str());
     for (size_t i = 1; i < parts.size(); ++i) obj = getattr(obj.get(), parts[i].c_str());
     return obj;
 }

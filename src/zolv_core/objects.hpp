@@ -33,12 +33,18 @@ Ref call(PyObject* callable, std::initializer_list<PyObject*> args);
 // obj.name(args...): the method looked up when called, as the interpreter does.
 Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*> args = {});
 
+// The built-ins of code whose globals are `globals`, as the interpreter gives
+// them to a function: the globals' __builtins__ (a module stands for its dict),
+// else the interpreter's own `builtins` module. Never a caller's.
+Ref builtins_of(PyObject* globals);
+
 // A module global as a running function sees it: the module's dict, then the
-// module's built-ins (its __builtins__, else the interpreter's), else
-// NameError "name 'X' is not defined".
+// given built-ins, else NameError "name 'X' is not defined".
+Ref global(PyObject* globals, PyObject* builtins, const char* name);
+// The same with the built-ins that the globals give (builtins_of).
 Ref global(PyObject* globals, const char* name);
 // A dotted path whose first name is a module global: "ZolvMessage.TimeRec".
-Ref global_path(PyObject* globals, const char* path);
+Ref global_path(PyObject* globals, PyObject* builtins, const char* path);
 
 // `raise obj`: an exception instance is raised as it is, an exception class is
 // called without arguments first, anything else is a TypeError; the exception

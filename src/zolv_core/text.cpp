@@ -6,7 +6,7 @@ namespace zolv {
 namespace {
 
 Ref delegated_str(const Call& c) {
-    Ref print = global(c.globals, static_cast<const char*>(c.data));
+    Ref print = global(c, static_cast<const char*>(c.data));
     return str_result(call(print.get(), {c.self()}));
 }
 

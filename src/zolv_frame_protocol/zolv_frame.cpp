@@ -25,7 +25,7 @@ Ref frame_str(const Call& c) {
     text.literal(":").value(hex_of(frame, "destination_address"));
     text.literal(", control=").value(getattr(frame, "control"));
     // ZolvData's text form, looked up anew on every call, applied to whatever `data` holds.
-    Ref data_str = getattr(global(c.globals, "ZolvData").get(), "__str__");
+    Ref data_str = getattr(global(c, "ZolvData").get(), "__str__");
     Ref data = getattr(frame, "data");
     text.literal(", data=[").value(call(data_str.get(), {data.get()}));
     text.literal("], crc=").value(hex_of(frame, "crc16"));

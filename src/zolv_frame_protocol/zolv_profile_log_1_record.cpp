@@ -9,7 +9,7 @@ using namespace zolv;
 
 // The conversion function is looked up before the timestamp is read, at every call.
 Ref timestamp_datetime(const Call& c) {
-    Ref convert = global(c.globals, "zolv_epoch_seconds_to_datetime");
+    Ref convert = global(c, "zolv_epoch_seconds_to_datetime");
     Ref seconds = getattr(c.self(), "timestamp");
     return call(convert.get(), {seconds.get()});
 }
@@ -20,7 +20,7 @@ Ref pretty_print(const Call& c) {
     text.literal("ZolvProfileLog1Record(timestamp=").value(getattr(rec, "timestamp_datetime"));
     text.literal(", import_a=").value(getattr(rec, "import_a"));
     text.literal(", import_b=").value(getattr(rec, "import_b"));
-    Ref status_text = global(c.globals, "zolv_profile_log_record_status_pretty_print");
+    Ref status_text = global(c, "zolv_profile_log_record_status_pretty_print");
     Ref status = getattr(rec, "status");
     text.literal(", status=").value(call(status_text.get(), {status.get()}));
     text.literal(")");

@@ -17,7 +17,7 @@ Ref response_read(const Call& c) {
     Ref records = Ref::steal(PyList_New(0));
     setattr(self, "records", records.get());
     for (int i = 0; i < record_count; ++i) {
-        Ref record_class = global(c.globals, "ZolvProfileLog1Record");
+        Ref record_class = global(c, "ZolvProfileLog1Record");
         Ref io = getattr(self, "_io");
         Ref t_records = call(record_class.get(), {io.get()});
         call_method(t_records.get(), "_read");
@@ -32,7 +32,7 @@ Ref response_str(const Call& c) {
     Ref texts = Ref::steal(PyList_New(0));
     while (PyObject* next = PyIter_Next(iter.get())) {
         Ref record = Ref::steal(next);
-        Ref print = global(c.globals, "zolv_profile_log_1_record_pretty_print");
+        Ref print = global(c, "zolv_profile_log_1_record_pretty_print");
         check(PyList_Append(texts.get(), call(print.get(), {record.get()}).get()));
     }
     if (PyErr_Occurred()) throw PyError{};
@@ -49,9 +49,9 @@ Ref decode(const Call& c) {
                      "profile_log", "bytes", Py_TYPE(profile_log)->tp_name);
         throw PyError{};
     }
-    Ref response_class = global(c.globals, "ZolvProfileLog1Response");
-    Ref kaitai_stream = global(c.globals, "KaitaiStream");
-    Ref bytes_io = global(c.globals, "BytesIO");
+    Ref response_class = global(c, "ZolvProfileLog1Response");
+    Ref kaitai_stream = global(c, "KaitaiStream");
+    Ref bytes_io = global(c, "BytesIO");
     Ref buffer = call(bytes_io.get(), {profile_log});
     Ref io = call(kaitai_stream.get(), {buffer.get()});
     Ref response = call(response_class.get(), {io.get()});

@@ -8,7 +8,7 @@ namespace {
 using namespace zolv;
 
 Ref request_str(const Call& c) {
-    Ref convert = global(c.globals, "zolv_epoch_seconds_to_datetime");
+    Ref convert = global(c, "zolv_epoch_seconds_to_datetime");
     Ref seconds = getattr(c.self(), "timestamp");
     Text text;
     text.literal("ZolvProfileLogRequest(timestamp=").value(call(convert.get(), {seconds.get()}));

@@ -23,7 +23,7 @@ Ref joined_values(PyObject* values) {
 Ref pretty_print(const Call& c) {
     PyObject* rec = c[0];
     Ref values = joined_values(getattr(rec, "channel_data").get());
-    Ref status_print = global(c.globals, "zolv_profile_three_phase_interval_record_status_pretty_print");
+    Ref status_print = global(c, "zolv_profile_three_phase_interval_record_status_pretty_print");
     Ref status = getattr(rec, "status");
     Text text;
     text.literal("ZolvProfileThreePhaseIntervalRecord(values=(").value(values);

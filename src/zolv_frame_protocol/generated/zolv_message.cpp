@@ -558,12 +558,12 @@ bool lookup_case(const Call& c, PyObject* message, PyObject* enumeration, PyObje
 // The object-id dispatch: the position of the first case whose member equals
 // `on` (on == ZolvMessage.ObjectIdType.<member>, then its truth), or no_case.
 int find_case(const Call& c, PyObject* on) {
-    Ref message = global(c.globals, "ZolvMessage");
+    Ref message = global(c, "ZolvMessage");
     Ref enumeration = getattr(message.get(), "ObjectIdType");
     if (int position; lookup_case(c, message.get(), enumeration.get(), on, position)) return position;
     for (int i = 0; i < int(std::size(cases)); ++i) {
         if (i > 0) {
-            message = global(c.globals, "ZolvMessage");
+            message = global(c, "ZolvMessage");
             enumeration = getattr(message.get(), "ObjectIdType");
         }
         Ref member = getattr(enumeration.get(), cases[i].member);
@@ -584,7 +584,7 @@ int dispatch(const Call& c) {
 // before it reads, then has it read itself.
 Ref message_read(const Call& c) {
     const Struct& record = record_of(dispatch(c));
-    Ref type = global_path(c.globals, record.path);
+    Ref type = global_path(c, record.path);
     Ref io = attr(c, "_io");
     Ref root = attr(c, "_root");
     Ref payload = call(type.get(), {io.get(), c.self(), root.get()});
