@@ -278,10 +278,11 @@ void leave_call(ThreadCalls& calls) {
 }
 
 PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    // The function, and the defaults the call binds, stay alive for the whole
+    // call, whatever the call does to the class that held it or to __defaults__.
+    Ref hold = Ref::borrow(callable);
     FunctionObject* f = as_function(callable);
     Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
-    // The defaults the call binds stay alive for the whole call, whatever
-    // replaces __defaults__ meanwhile.
     Ref defaults = Ref::borrow(f->defaults);
     PyObject* bound[max_params];
     PyObject* const* use = args;
