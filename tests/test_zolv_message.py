@@ -1,13 +1,14 @@
 """The message module: class tree, enumerations, the 25 records, dispatch, write and check."""
 
-import importlib.util
+import gc
 import subprocess
 import sys
 import textwrap
 import traceback
+import weakref
 
 import pytest
-from conftest import out_stream, stream, written
+from conftest import fresh_module, out_stream, stream, written
 from message_tables import CASE_ORDER, object_ids, record_of
 
 from zolv_frame_protocol.generated import zolv_message as zm
@@ -179,10 +180,14 @@ def test_runtime_version_test(api, version, error):
     assert out.stdout.strip() == (f"Exception {error} False" if error else "loaded True"), out.stderr
 
 
-def test_loading_a_fresh_copy_leaves_the_first_alone():
-    spec = importlib.util.spec_from_file_location(zm.__name__, zm.__file__)
-    copy = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(copy)
+@pytest.fixture
+def fresh_copy():
+    """A copy of the module of its own, free to be changed; the shared one stays untouched."""
+    return fresh_module(zm.__name__)
+
+
+def test_loading_a_fresh_copy_leaves_the_first_alone(fresh_copy):
+    copy = fresh_copy
     assert copy.ZolvMessage is not Z and copy.ZolvMessage.ObjectIdType is not Ids
     for module in (copy, zm, copy):
         cls = module.ZolvMessage
@@ -199,6 +204,17 @@ def message_of(cls, object_id, data):
     msg = cls(len(data), object_id, stream(data))
     msg._read()
     return msg.message
+
+
+def test_discarded_copy_is_collected_whole():
+    copy = fresh_module(zm.__name__)  # not the fixture, whose value pytest keeps until teardown
+    cls = copy.ZolvMessage
+    assert type(message_of(cls, cls.ObjectIdType.serial, b"A")) is cls.SerialRec
+    enumeration = weakref.ref(cls.ObjectIdType)
+    del copy, cls
+    gc.collect()
+    assert enumeration() is None
+    assert type(message_of(Z, Ids.serial, b"A")) is Z.SerialRec
 
 
 # ---------------------------------------------------------------- records
@@ -474,6 +490,68 @@ def test_replaced_enumeration_is_looked_up_at_call_time(monkeypatch):
     monkeypatch.delattr(zm, "ZolvMessage")
     with pytest.raises(NameError, match="name 'ZolvMessage' is not defined"):
         Z(0, Ids.serial, stream(b""))._read()
+
+
+class AlwaysEqual:
+    def __eq__(self, other):
+        return True
+
+    __hash__ = object.__hash__
+
+
+def rebind_time(enumeration):
+    type.__setattr__(enumeration, "time", enumeration.backlight)
+
+
+def reclass_time(enumeration):
+    enumeration.time.__class__ = AlwaysEqual
+
+
+@pytest.mark.parametrize("change", [rebind_time, reclass_time])
+def test_changes_after_load_are_seen_by_the_dispatch(fresh_copy, change):
+    # time is tested before backlight, and after the change a backlight identifier equals it.
+    assert CASE_ORDER.index("time") < CASE_ORDER.index("backlight")
+    cls = fresh_copy.ZolvMessage
+    backlight = cls.ObjectIdType.backlight
+    change(cls.ObjectIdType)
+    assert type(message_of(cls, backlight, bytes(7))) is cls.TimeRec
+
+
+def count_on_class(cls, reads):
+    enumeration = cls.ObjectIdType
+
+    class Counting:
+        def __get__(self, obj, owner=None):
+            reads.append(owner)
+            return enumeration
+
+    type.__setattr__(cls, "ObjectIdType", Counting())
+
+
+def count_on_metaclass(cls, reads):
+    # The enumeration itself becomes a descriptor, through a metaclass of its own.
+    class Counting(type(cls.ObjectIdType)):
+        def __get__(self, obj, owner=None):
+            reads.append(owner)
+            return self
+
+    cls.ObjectIdType.__class__ = Counting
+
+
+@pytest.mark.parametrize("operation", OPERATIONS)
+@pytest.mark.parametrize("install", [count_on_class, count_on_metaclass])
+@pytest.mark.parametrize("position", [0, 57, None])
+def test_each_ordered_test_reads_the_enumeration(fresh_copy, operation, install, position):
+    cls = fresh_copy.ZolvMessage
+    on = getattr(cls.ObjectIdType, CASE_ORDER[position]) if position is not None else 0x123456
+    msg = cls(1, on, stream(b"A" * 80))
+    if operation != "_read":
+        msg.message = cls.U1ValueRec(msg._io, msg, msg)
+        msg.message.value = 1
+    reads = []
+    install(cls, reads)
+    OPERATIONS[operation](msg)
+    assert reads == [cls] * (position + 1 if position is not None else len(CASE_ORDER))
 
 
 def test_read_edges():

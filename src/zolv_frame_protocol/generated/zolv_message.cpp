@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -487,85 +488,97 @@ constexpr int no_case = -1;
 
 const Struct& record_of(int position) { return position == no_case ? default_rec : *cases[position].record; }
 
-// The dispatch's short cut. While ZolvMessage.ObjectIdType is still the
-// enumeration this copy of the module made, and that enumeration keeps the
-// identity equality of plain enumerations, a member of it or an exact int can
-// only ever equal the case member that it *is*: the 193 ordered tests then
-// show nothing, and a lookup by address gives the same answer. Any other value
-// (or a changed enumeration) runs the tests one by one.
-struct Catalogue {
-    PyObject* globals;                             // the module's dict, as key
-    PyObject* enumeration;                         // strong
-    std::vector<std::pair<PyObject*, int>> cases;  // case member (strong) -> position, by address
-};
+PyTypeObject* as_type(PyObject* type) { return reinterpret_cast<PyTypeObject*>(type); }
 
-// One entry per loaded copy of the module; never freed, as the interpreter may
-// outlive static destructors.
-std::vector<Catalogue>& catalogues() {
-    static auto* all = new std::vector<Catalogue>;
-    return *all;
+// A valid version tag of the type, or 0 (not a type, or no tag to be had).
+// The interpreter resets a type's tag whenever the type or one of its bases
+// changes, and never hands out the same tag twice.
+unsigned int version_tag(PyObject* type) {
+    if (!PyType_Check(type) || !PyUnstable_Type_AssignVersionTag(as_type(type))) return 0;
+    return as_type(type)->tp_version_tag;
 }
 
-void release(Catalogue& entry) {
-    for (auto& [member, position] : entry.cases) Py_DECREF(member);
-    Py_DECREF(entry.enumeration);
-}
+bool unchanged(const Ref& type, unsigned int tag) { return tag != 0 && as_type(type.get())->tp_version_tag == tag; }
 
-void register_catalogue(PyObject* globals) {
-    Ref message = global(globals, "ZolvMessage");
-    Ref enumeration = getattr(message.get(), "ObjectIdType");
-    Catalogue entry{globals, Py_NewRef(enumeration.get()), {}};
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        PyObject* member = PyObject_GetAttr(enumeration.get(), intern(cases[i].member));
-        if (member == nullptr) {
-            release(entry);
-            throw PyError{};
+// The dispatch's short cut, kept in the module's state. While ZolvMessage, its
+// ObjectIdType enumeration and the enumeration's metaclass are the objects this
+// copy of the module made and none of them has changed since (same version
+// tags), every lookup of the ordered tests gives the same objects as when the
+// catalogue was built. If the enumeration also keeps the identity equality of
+// plain enumerations and the case members are still its own, a member of it or
+// an exact int can only ever equal the case member that it *is*: the ordered
+// tests then show nothing, and a lookup by address gives the same answer.
+class Catalogue final : public ModuleState {
+public:
+    explicit Catalogue(PyObject* globals) {
+        message_ = global(globals, "ZolvMessage");
+        enumeration_ = getattr(message_.get(), "ObjectIdType");
+        metaclass_ = Ref::borrow(reinterpret_cast<PyObject*>(Py_TYPE(enumeration_.get())));
+        members_ = Ref::steal(PyTuple_New(std::size(cases)));
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            Ref member = getattr(enumeration_.get(), cases[i].member);
+            by_address_.emplace_back(member.get(), i);
+            PyTuple_SET_ITEM(members_.get(), i, member.release());
         }
-        entry.cases.emplace_back(member, i);
+        std::sort(by_address_.begin(), by_address_.end());
+        message_tag_ = version_tag(message_.get());
+        enumeration_tag_ = version_tag(enumeration_.get());
+        metaclass_tag_ = version_tag(metaclass_.get());
     }
-    std::sort(entry.cases.begin(), entry.cases.end());
-    auto& all = catalogues();
-    for (Catalogue& old : all) {
-        if (old.globals != globals) continue;
-        release(old);
-        old = std::move(entry);
-        return;
-    }
-    all.push_back(std::move(entry));
-}
 
-bool identity_equality(PyObject* enumeration) {
-    return PyType_Check(enumeration) &&
-           reinterpret_cast<PyTypeObject*>(enumeration)->tp_richcompare == PyBaseObject_Type.tp_richcompare;
-}
-
-// The position found without comparisons, when no comparison could be observed.
-bool lookup_case(const Call& c, PyObject* message, PyObject* enumeration, PyObject* on, int& position) {
-    if (!Py_IS_TYPE(message, &PyType_Type) || !identity_equality(enumeration)) return false;
-    bool member = Py_TYPE(on) == reinterpret_cast<PyTypeObject*>(enumeration);
-    if (!member && !PyLong_CheckExact(on)) return false;
-    for (const Catalogue& entry : catalogues()) {
-        if (entry.globals != c.globals) continue;
-        if (entry.enumeration != enumeration) return false;
+    // The position of the first case that `on` equals, when `message` (the
+    // module global ZolvMessage just looked up) lets the short cut apply.
+    bool find(PyObject* message, PyObject* on, int& position) const {
+        if (message != message_.get() || !Py_IS_TYPE(message, &PyType_Type) ||
+            !unchanged(message_, message_tag_) || !unchanged(enumeration_, enumeration_tag_) ||
+            !unchanged(metaclass_, metaclass_tag_) || Py_TYPE(enumeration_.get()) != as_type(metaclass_.get()) ||
+            as_type(enumeration_.get())->tp_richcompare != PyBaseObject_Type.tp_richcompare)
+            return false;
+        bool member = Py_IS_TYPE(on, as_type(enumeration_.get()));
+        if (!member && !PyLong_CheckExact(on)) return false;
         position = no_case;
-        auto found = std::lower_bound(entry.cases.begin(), entry.cases.end(), std::pair<PyObject*, int>{on, -1});
-        if (member && found != entry.cases.end() && found->first == on) position = found->second;
-        return true;
+        if (member) {
+            auto found = std::lower_bound(by_address_.begin(), by_address_.end(), std::pair<PyObject*, int>{on, -1});
+            if (found != by_address_.end() && found->first == on) position = found->second;
+        }
+        return own_members(position == no_case ? int(std::size(cases)) : position);
     }
-    return false;
-}
+
+    int traverse(visitproc visit, void* arg) const override {
+        Py_VISIT(message_.get());
+        Py_VISIT(enumeration_.get());
+        Py_VISIT(metaclass_.get());
+        Py_VISIT(members_.get());
+        return 0;
+    }
+
+private:
+    // Whether the first `count` case members are still of the enumeration's
+    // class: a member given another class may compare as that class says.
+    bool own_members(int count) const {
+        PyTypeObject* own = as_type(enumeration_.get());
+        PyObject* const* members = &PyTuple_GET_ITEM(members_.get(), 0);
+        bool all = true;  // no early exit: the loop runs without a branch per member
+        for (int i = 0; i < count; ++i) all &= Py_IS_TYPE(members[i], own);
+        return all;
+    }
+
+    Ref message_, enumeration_, metaclass_;
+    unsigned int message_tag_ = 0, enumeration_tag_ = 0, metaclass_tag_ = 0;
+    Ref members_;                                       // the case members, in case order
+    std::vector<std::pair<PyObject*, int>> by_address_;  // borrowed from members_ -> position
+};
 
 // The object-id dispatch: the position of the first case whose member equals
 // `on` (on == ZolvMessage.ObjectIdType.<member>, then its truth), or no_case.
 int find_case(const Call& c, PyObject* on) {
     Ref message = global(c, "ZolvMessage");
-    Ref enumeration = getattr(message.get(), "ObjectIdType");
-    if (int position; lookup_case(c, message.get(), enumeration.get(), on, position)) return position;
+    // The state is gone only once the collector has cleared the module.
+    auto* catalogue = static_cast<const Catalogue*>(module_state(c.module));
+    if (int position; catalogue && catalogue->find(message.get(), on, position)) return position;
     for (int i = 0; i < int(std::size(cases)); ++i) {
-        if (i > 0) {
-            message = global(c, "ZolvMessage");
-            enumeration = getattr(message.get(), "ObjectIdType");
-        }
+        if (i > 0) message = global(c, "ZolvMessage");
+        Ref enumeration = getattr(message.get(), "ObjectIdType");
         Ref member = getattr(enumeration.get(), cases[i].member);
         Ref equal = Ref::steal(PyObject_RichCompare(on, member.get(), Py_EQ));
         if (truth(equal.get())) return i;
@@ -700,7 +713,7 @@ const ClassDef message_class{
 void body(ModuleBody& m) {
     m.load_runtime(true);
     m.define(message_class);
-    register_catalogue(m.globals());
+    m.set_state(std::make_unique<Catalogue>(m.globals()));
 }
 }  // namespace
 
