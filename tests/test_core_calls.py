@@ -219,6 +219,27 @@ def test_function_objects_answer_like_python_functions():
     assert str(inspect.signature(ZolvMessage(1, 2)._write__seq)) == "(io=None)"
 
 
+def every_function():
+    from test_fuzz_every_class import CLASSES, FUNCTIONS
+
+    def ours(value):  # each extension module file has a function type of this name
+        return (type(value).__module__, type(value).__qualname__) == ("zolv_frame_protocol", "function")
+
+    yield from FUNCTIONS
+    for cls in CLASSES:
+        yield from filter(ours, vars(cls).values())
+
+
+def test_every_function_of_the_package_is_described_and_pickled_like_a_python_function():
+    functions = list(every_function())
+    assert len(functions) > 200
+    for function in functions:
+        typing.get_type_hints(function)
+        code = function.__code__
+        assert list(inspect.signature(function).parameters) == list(code.co_varnames[: code.co_argcount])
+        assert pickle.loads(pickle.dumps(function)) is function
+
+
 def test_function_objects_are_weakly_referenced():
     frame = ZolvFrame(stream(SAMPLE_FRAME))
     method = weakref.WeakMethod(frame._read)
