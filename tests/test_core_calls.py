@@ -133,8 +133,9 @@ SELF_REFERRING = textwrap.dedent("""
         ("sys.setrecursionlimit(20000); threading.stack_size(2 << 20)", ""),
         ("sys.setrecursionlimit(100000); threading.stack_size(256 << 10)", ""),
         ("sys.setrecursionlimit(20000)", "ulimit -s 3072"),
+        ("sys.setrecursionlimit(10**6)", "ulimit -s 8192"),
     ],
-    ids=["2MB-thread", "256kB-thread", "3MB-main"],
+    ids=["2MB-thread", "256kB-thread", "3MB-main", "8MB-main"],
 )
 def test_a_self_referring_tree_stops_with_recursion_error_on_a_small_stack(setup, shell_prefix):
     in_thread = "stack_size" in setup
