@@ -179,39 +179,36 @@ bool bind_compiled(FunctionObject* f, PyObject* defaults, PyObject* const* args,
     return true;
 }
 
-// The function's code object, made on first use: it carries the parameter
-// names for inspect, and its name "module.qualname", fixed when the function
-// was made as a compiled function's is, names the traceback entries.
-PyObject* code_of(FunctionObject* f) {
-    if (f->code != nullptr) return f->code;
+// The function's code object: it carries the parameter names for inspect, and
+// its name "module.qualname", fixed when the function was made as a compiled
+// function's is, names the traceback entries.
+Ref make_code(FunctionObject* f) {
     const char* name = PyUnicode_AsUTF8(f->trace_name);
-    if (name == nullptr) return nullptr;
+    if (name == nullptr) throw PyError{};
     PyObject* file = nullptr;
-    if (PyDict_GetItemStringRef(f->globals, "__file__", &file) < 0) return nullptr;
+    check(PyDict_GetItemStringRef(f->globals, "__file__", &file));
+    Ref owned_file = file ? Ref::steal(file) : Ref();
     const char* filename = file && PyUnicode_Check(file) ? PyUnicode_AsUTF8(file) : "<extension>";
-    PyObject* empty = filename ? reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, name, 0)) : nullptr;
-    Py_XDECREF(file);
-    if (empty == nullptr) return nullptr;
-    // code.replace(co_argcount=n, co_nlocals=n, co_varnames=params)
-    PyObject* replace = PyObject_GetAttrString(empty, "replace");
-    PyObject* args = PyTuple_New(0);
-    PyObject* count = PyLong_FromSsize_t(PyTuple_GET_SIZE(f->params));
-    PyObject* kwargs = replace && args && count
-                           ? Py_BuildValue("{sOsOsO}", "co_argcount", count, "co_nlocals", count, "co_varnames", f->params)
-                           : nullptr;
-    PyObject* code = kwargs ? PyObject_Call(replace, args, kwargs) : nullptr;
-    Py_XDECREF(kwargs);
-    Py_XDECREF(count);
-    Py_XDECREF(args);
-    Py_XDECREF(replace);
-    Py_DECREF(empty);
-    if (code != nullptr && !PyCode_Check(code)) {
-        Py_DECREF(code);
+    if (filename == nullptr) throw PyError{};
+    Ref empty = Ref::steal(reinterpret_cast<PyObject*>(PyCode_NewEmpty(filename, name, 0)));
+    // empty.replace(co_argcount=n, co_nlocals=n, co_varnames=params)
+    Ref replace = getattr(empty.get(), "replace");
+    Ref count = integer(PyTuple_GET_SIZE(f->params));
+    Ref kwargs = Ref::steal(
+        Py_BuildValue("{sOsOsO}", "co_argcount", count.get(), "co_nlocals", count.get(), "co_varnames", f->params));
+    Ref no_args = Ref::steal(PyTuple_New(0));
+    Ref code = Ref::steal(PyObject_Call(replace.get(), no_args.get(), kwargs.get()));
+    if (!PyCode_Check(code.get())) {
         PyErr_SetString(PyExc_SystemError, "code.replace() returned no code object");
-        return nullptr;
+        throw PyError{};
     }
-    f->code = code;
     return code;
+}
+
+// The code object, made on first use; NULL with the error set when it cannot be.
+PyObject* code_of(FunctionObject* f) {
+    if (f->code == nullptr && !guarded([&] { f->code = make_code(f).release(); })) return nullptr;
+    return f->code;
 }
 
 // Adds the entry "module.qualname" to the traceback of the exception being

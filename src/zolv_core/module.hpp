@@ -29,7 +29,6 @@ class ModuleBody {
 public:
     explicit ModuleBody(PyObject* module) : module_(module), globals_(PyModule_GetDict(module)) {}
 
-    PyObject* module() const { return module_; }
     PyObject* globals() const { return globals_; }
     Ref global(const char* name) const;
     void bind(const char* name, PyObject* value);
