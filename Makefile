@@ -4,9 +4,12 @@ BUILD_TOOLS  := 'scikit-build-core>=0.10' 'cmake>=3.24' ninja
 
 .PHONY: build test demo bench asan clean
 
+# CPython 3.13, looked for only by the targets that make a virtual environment.
+PYTHON313 = $(or $(shell scripts/find-python313 2>/dev/null),$(error no CPython 3.13 found: install it, or put python3.13 on PATH))
+
 # A virtual environment with CPython 3.13, the build tools and the package with its test extra.
 .venv/bin/python:
-	"$$(scripts/find-python313)" -m venv .venv
+	"$(PYTHON313)" -m venv .venv
 	.venv/bin/pip install -q --upgrade pip
 	.venv/bin/pip install -q $(BUILD_TOOLS)
 
@@ -28,7 +31,7 @@ bench: build
 # detection (which would report the interpreter's own exit-time memory) is off;
 # the random-input tests watch for leaks themselves.
 .venv-asan/bin/python:
-	"$$(scripts/find-python313)" -m venv .venv-asan
+	"$(PYTHON313)" -m venv .venv-asan
 	.venv-asan/bin/pip install -q --upgrade pip
 	.venv-asan/bin/pip install -q $(BUILD_TOOLS)
 

@@ -1,11 +1,14 @@
 """How the package's functions behave as functions: where they find built-ins,
-what a call holds, how deep calls may nest, and what they answer to the tools
-that inspect, type-check, weakly reference and pickle Python functions."""
+what a call holds, how deep calls may nest (on any stack), in what order a read
+fills a list, and what they answer to the tools that inspect, type-check,
+weakly reference and pickle Python functions."""
 
 import builtins
 import gc
 import inspect
+import os
 import pickle
+import shutil
 import subprocess
 import sys
 import textwrap
@@ -23,7 +26,15 @@ from zolv_frame_protocol.generated.zolv_profile_log_response import ZolvProfileL
 from zolv_frame_protocol.generated.zolv_profile_three_phase_intervals_request import (
     ZolvProfileThreePhaseIntervalsRequest,
 )
+from zolv_frame_protocol.generated.zolv_profile_three_phase_interval_record import (
+    ZolvProfileThreePhaseIntervalRecord,
+)
+from zolv_frame_protocol.vendor.kaitaistruct import BytesIO, KaitaiStream
 from zolv_frame_protocol.zolv_frame import ZolvFrame
+
+# The sanitizer build's frames are larger: its small-stack cases start at 128 KiB.
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+small_for_sanitizer = pytest.mark.skipif(SANITIZED, reason="below the sanitizer build's smallest stack")
 
 SAMPLE_FRAME = bytes.fromhex("03140001123402abcd000601000201000102405d")
 LOG_1_RECORD = bytes.fromhex("40dd4f65" "0080" "d2040000" "00000000")
@@ -84,6 +95,29 @@ def test_a_removed_global_is_not_taken_from_the_callers_built_ins(module, name, 
         exec(code, namespace)  # the module's function runs right under this frame
 
 
+HINTED_CALL = "frame.__str__(sel=1)"
+HINT = r"ZolvFrame.__str__\(\) got an unexpected keyword argument 'sel'. Did you mean 'self'\?$"
+
+
+def test_the_keyword_hint_needs_no_built_ins_from_the_caller():
+    frame = read(ZolvFrame, SAMPLE_FRAME)
+    with pytest.raises(TypeError, match=HINT):
+        exec(HINTED_CALL, {"__builtins__": {}, "frame": frame})
+
+
+def test_the_keyword_hint_does_not_go_through_the_callers_import():
+    imported = []
+
+    def spy_import(name, *args, **kwargs):
+        imported.append(name)
+        return builtins.__import__(name, *args, **kwargs)
+
+    frame = read(ZolvFrame, SAMPLE_FRAME)
+    with pytest.raises(TypeError, match=HINT):
+        exec(HINTED_CALL, {"__builtins__": dict(vars(builtins), __import__=spy_import), "frame": frame})
+    assert imported == []
+
+
 # ---------------------------------------------------------------- what a call holds
 
 def test_defaults_replaced_during_a_call_stay_alive_for_it():
@@ -130,12 +164,19 @@ SELF_REFERRING = textwrap.dedent("""
 @pytest.mark.parametrize(
     "setup, shell_prefix",
     [
-        ("sys.setrecursionlimit(20000); threading.stack_size(2 << 20)", ""),
-        ("sys.setrecursionlimit(100000); threading.stack_size(256 << 10)", ""),
-        ("sys.setrecursionlimit(20000)", "ulimit -s 3072"),
-        ("sys.setrecursionlimit(10**6)", "ulimit -s 8192"),
+        pytest.param("sys.setrecursionlimit(100000); threading.stack_size(64 << 10)", "",
+                     id="64kB-thread", marks=small_for_sanitizer),
+        pytest.param("sys.setrecursionlimit(100000); threading.stack_size(68 << 10)", "",
+                     id="68kB-thread", marks=small_for_sanitizer),
+        pytest.param("sys.setrecursionlimit(100000); threading.stack_size(128 << 10)", "", id="128kB-thread"),
+        pytest.param("sys.setrecursionlimit(100000); threading.stack_size(256 << 10)", "", id="256kB-thread"),
+        pytest.param("sys.setrecursionlimit(20000); threading.stack_size(2 << 20)", "", id="2MB-thread"),
+        pytest.param("sys.setrecursionlimit(100000)", "ulimit -s 80", id="80kB-main", marks=small_for_sanitizer),
+        pytest.param("sys.setrecursionlimit(100000)", "ulimit -s 128", id="128kB-main"),
+        pytest.param("sys.setrecursionlimit(20000)", "ulimit -s 3072", id="3MB-main"),
+        pytest.param("sys.setrecursionlimit(10**6)", "ulimit -s 8192", id="8MB-main"),
+        pytest.param("sys.setrecursionlimit(10**6)", "ulimit -s unlimited", id="unlimited-main"),
     ],
-    ids=["2MB-thread", "256kB-thread", "3MB-main", "8MB-main"],
 )
 def test_a_self_referring_tree_stops_with_recursion_error_on_a_small_stack(setup, shell_prefix):
     in_thread = "stack_size" in setup
@@ -150,24 +191,82 @@ def test_a_self_referring_tree_stops_with_recursion_error_on_a_small_stack(setup
     assert result.stdout == "_fetch_instances RecursionError\n_write__seq RecursionError\n"
 
 
-def test_ordinary_decoding_works_on_a_thread_with_a_small_stack():
-    result = run_python("""
-        import threading
-        from zolv_frame_protocol.zolv_frame import ZolvFrame
-        from zolv_frame_protocol.vendor.kaitaistruct import BytesIO, KaitaiStream
+ORDINARY_DECODING = textwrap.dedent("""
+    from zolv_frame_protocol.generated.zolv_message import ZolvMessage
+    from zolv_frame_protocol.zolv_frame import ZolvFrame
+    from zolv_frame_protocol.vendor.kaitaistruct import BytesIO, KaitaiStream
 
-        def work():
-            frame = ZolvFrame(KaitaiStream(BytesIO(bytes.fromhex("03140001123402abcd000601000201000102405d"))))
-            frame._read()
-            print(frame)
+    def decode():
+        frame = ZolvFrame(KaitaiStream(BytesIO(bytes.fromhex("03140001123402abcd000601000201000102405d"))))
+        frame._read()
+        time = ZolvMessage(7, ZolvMessage.ObjectIdType.time, KaitaiStream(BytesIO(bytes.fromhex("170b0b14000006"))))
+        time._read()
+        return f"{str(frame)[:42]} {time.message.year} {time.message.hour}"
+""")
+DECODED = "ZolvFrame(seq=3, ack_nak_code=ack, len=20, 23 20\n"
 
-        threading.stack_size(256 << 10)
-        t = threading.Thread(target=work)
-        t.start()
-        t.join()
-    """)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.startswith("ZolvFrame(seq=3, ack_nak_code=ack, len=20,")
+
+@pytest.mark.parametrize(
+    "kib", [pytest.param(k, marks=small_for_sanitizer) for k in (64, 68, 96)] + [128, 256], ids=lambda k: f"{k}kB"
+)
+def test_ordinary_decoding_works_on_a_thread_with_a_small_stack(kib):
+    result = run_python(ORDINARY_DECODING + f"""
+import threading
+threading.stack_size({kib} << 10)
+t = threading.Thread(target=lambda: print(decode()))
+t.start()
+t.join()
+""")
+    assert (result.returncode, result.stdout, result.stderr) == (0, DECODED, "")
+
+
+# Runs a function on a stack of its own, as coroutine libraries switch stacks.
+FIBER_SOURCE = """
+#include <ucontext.h>
+#include <cstddef>
+
+static ucontext_t caller, fiber;
+static void (*task)();
+
+static void run_task() { task(); }
+
+extern "C" int run_on_fiber(void (*fn)(), void* stack, size_t size) {
+    task = fn;
+    if (getcontext(&fiber) != 0) return -1;
+    fiber.uc_stack.ss_sp = stack;
+    fiber.uc_stack.ss_size = size;
+    fiber.uc_link = &caller;
+    makecontext(&fiber, run_task, 0);
+    return swapcontext(&caller, &fiber);
+}
+"""
+
+
+@pytest.fixture(scope="module")
+def fiber_library(tmp_path_factory):
+    compiler = shutil.which("g++")
+    if compiler is None:
+        pytest.skip("no C++ compiler")
+    directory = tmp_path_factory.mktemp("fiber")
+    (directory / "fiber.cpp").write_text(FIBER_SOURCE)
+    subprocess.run([compiler, "-shared", "-fPIC", "-o", "libfiber.so", "fiber.cpp"], cwd=directory, check=True)
+    return directory / "libfiber.so"
+
+
+# The sanitizer reports false stack errors once the stack is switched.
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer does not follow a switched stack")
+def test_calls_on_a_stack_the_thread_switched_to_obey_the_recursion_limit_alone(fiber_library):
+    # The fiber's stack is mapped below the main thread's own stack.
+    result = run_python(ORDINARY_DECODING + SELF_REFERRING + f"""
+import ctypes, mmap
+size = 8 << 20
+stack = mmap.mmap(-1, size)
+lib = ctypes.CDLL({str(fiber_library)!r})
+lib.run_on_fiber.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t]
+run = ctypes.CFUNCTYPE(None)(lambda: [print(decode()), work("_fetch_instances")])
+assert lib.run_on_fiber(run, ctypes.addressof(ctypes.c_char.from_buffer(stack)), size) == 0
+""")
+    assert (result.returncode, result.stdout, result.stderr) == (0, DECODED + "_fetch_instances RecursionError\n", "")
 
 
 class BlockingStream:
@@ -202,6 +301,46 @@ def test_threads_paused_in_reads_leave_other_threads_their_own_depth():
         release.set()
         for thread in threads:
             thread.join()
+
+
+# ---------------------------------------------------------------- statement order
+
+class RebindingStream(KaitaiStream):
+    """Rebinds the list being filled while its first value is read."""
+
+    def __init__(self, data, owner, field):
+        super().__init__(BytesIO(data))
+        self.owner, self.field, self.rebound = owner, field, False
+
+    def rebind(self):
+        if not self.rebound:
+            self.rebound = True
+            setattr(self.owner, self.field, ["rebound"])
+
+    def read_u1(self):
+        self.rebind()
+        return super().read_u1()
+
+    def read_u4le(self):
+        self.rebind()
+        return super().read_u4le()
+
+
+# (class, parameters, bytes, field, its values): repeated plain values of the engine.
+PLAIN_LISTS = [
+    (ZolvMessage.FirmwareRec, (), b"\x01\x02\x03", "version_bytes", [1, 2, 3]),
+    (ZolvProfileThreePhaseIntervalRecord, (3,), bytes(2) + bytes.fromhex("01000000" "02000000" "03000000"),
+     "channel_data", [1, 2, 3]),
+]
+
+
+@pytest.mark.parametrize("cls, params, data, field, values", PLAIN_LISTS, ids=["until_eof", "counted"])
+def test_a_plain_value_goes_to_the_list_looked_up_before_it_was_read(cls, params, data, field, values):
+    obj = cls(*params, None)
+    obj._io = RebindingStream(data, obj, field)
+    obj._read()
+    # self.<field>.append(self._io.read_...()): the first value goes to the list bound before its read.
+    assert getattr(obj, field) == ["rebound", *values[1:]]
 
 
 # ---------------------------------------------------------------- function objects

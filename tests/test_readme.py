@@ -22,7 +22,7 @@ PYTHON_BLOCKS = [
     "line, code", PYTHON_BLOCKS, ids=[f"block{i}-line{line}" for i, (line, _) in enumerate(PYTHON_BLOCKS)]
 )
 def test_python_example_runs_and_prints_what_its_comments_show(line, code):
-    shown = re.findall(r"^print\(.*#\s*->\s*(.*?)\s*$", code, re.MULTILINE)
+    shown = re.findall(r"^\s*print\(.*#\s*->\s*(.*?)\s*$", code, re.MULTILINE)
     with contextlib.redirect_stdout(io.StringIO()) as printed:
         # Padded so that a traceback names the README's own line.
         exec(compile("\n" * (line - 1) + code, "README.md", "exec"), {"__name__": "readme_example"})

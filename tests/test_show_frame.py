@@ -39,6 +39,10 @@ def test_tool_prints_the_frame_line(argument):
         ("031", "ValueError"),
         ("", "EndOfStreamError"),
         (SAMPLE[:20], "EndOfStreamError"),
+        # the length field too short for the frame's own parts
+        ("03" "0c00" + SAMPLE[6:], "ValidationLessThanError"),
+        ("03" "0000" + SAMPLE[6:], "ValidationLessThanError"),
+        ("03" "1100" + SAMPLE[6:], "EndOfStreamError"),
     ],
 )
 def test_tool_failure_is_a_traceback_and_no_output(argument, error):

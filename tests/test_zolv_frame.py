@@ -6,7 +6,7 @@ import pytest
 
 import zolv_frame_protocol.zolv_frame as module
 from zolv_frame_protocol.generated.zolv_frame import ZolvFrame as ZolvFrameGenerated
-from zolv_frame_protocol.vendor.kaitaistruct import ConsistencyError
+from zolv_frame_protocol.vendor.kaitaistruct import ConsistencyError, ValidationLessThanError
 from zolv_frame_protocol.zolv_frame import ZolvFrame
 from conftest import fresh_module, out_stream, public_names, stream, written
 
@@ -205,6 +205,44 @@ def test_short_frame_keeps_the_fields_read_before(cut):
         frame._read()
     assert hasattr(frame, "seq_num") == (cut >= 1)
     assert not hasattr(frame, "crc16")
+
+
+def with_length(frame_length):
+    return SAMPLE[:1] + frame_length.to_bytes(2, "little") + SAMPLE[3:]
+
+
+@pytest.mark.parametrize("frame_length", [0, 1, 12])
+def test_a_length_below_header_and_crc_is_a_validation_error(frame_length):
+    frame = ZolvFrame(stream(with_length(frame_length)))
+    with pytest.raises(ValidationLessThanError) as raised:
+        frame._read()
+    error = raised.value
+    assert (error.min, error.actual, error.src_path, error.io) == (13, frame_length, "/seq/1", frame._io)
+    assert str(error) == f"/seq/1: at pos 3: validation failed: not in range, min 13, but got {frame_length}"
+    assert not hasattr(frame, "source_device_type")
+
+
+# 13 leaves the data record no byte; 14 to 17 too few for its format, object id and read/write byte.
+@pytest.mark.parametrize(
+    "frame_length, requested, available", [(13, 1, 0), (14, 3, 0), (16, 3, 2), (17, 1, 0)]
+)
+def test_a_data_record_longer_than_its_length_is_an_end_of_stream(frame_length, requested, available):
+    frame = ZolvFrame(stream(with_length(frame_length)))
+    with pytest.raises(EOFError, match=f"^requested {requested} bytes, but only {available} bytes available$"):
+        frame._read()
+    assert not hasattr(frame, "crc16")
+
+
+def test_the_data_record_reads_within_its_length_and_writes_back():
+    data = bytes.fromhex("03130001123402abcd00070501020300aa0ff0")  # 19 bytes: the shortest payload
+    frame = ZolvFrame(stream(data + b"\xee\xee"))
+    frame._read()
+    assert (frame.data.len_data, frame.data.body.payload, frame.crc16) == (6, b"\xaa", b"\x0f\xf0")
+    assert frame._io.pos() == len(data)
+    frame._check()
+    out = out_stream(len(data))
+    frame._write__seq(out)
+    assert written(out) == data
 
 
 @pytest.mark.parametrize(

@@ -125,12 +125,24 @@ void write_value(const Field& f, PyObject* io, Get get) {
     }
 }
 
+// The stream a sized child reads from: its bytes are read first, and the
+// child reads from a stream over them alone, so it cannot read past its size.
+Ref sized_stream(const Call& c, const Field& f) {
+    Ref io = stream(c);
+    Ref n = argument_for(io.get(), "read_bytes", [&] { return f.size_expr(c); });
+    Ref raw = call_method(io.get(), "read_bytes", {n.get()});
+    Ref kaitai_stream = global(c, "KaitaiStream");
+    Ref buffer = call(global(c, "BytesIO").get(), {raw.get()});
+    return call(kaitai_stream.get(), {buffer.get()});
+}
+
 // A child built as this module builds its own records, or as another module's
-// class is built: with its parameters and the stream only.
+// class is built: with its parameters and the stream only (a stream of its
+// own when it is sized).
 Ref make_child(const Call& c, const Field& f) {
     Ref type = global_path(c, f.type);
     if (!f.foreign) {
-        Ref io = stream(c);
+        Ref io = f.size_expr ? sized_stream(c, f) : stream(c);
         Ref root = attr(c, "_root");
         return call(type.get(), {io.get(), c.self(), root.get()});
     }
@@ -143,9 +155,22 @@ Ref make_child(const Call& c, const Field& f) {
         stack[n] = args[n].get();
         ++n;
     }
-    args[n] = stream(c);
+    args[n] = f.size_expr ? sized_stream(c, f) : stream(c);
     stack[n] = args[n].get();
     return Ref::steal(PyObject_Vectorcall(type.get(), stack, n + 1, nullptr));
+}
+
+// if not self.<name> >= min: raise kaitaistruct.ValidationLessThanError(min, self.<name>, self._io, path)
+void check_min(const Call& c, const Field& f) {
+    Ref value = attr(c, f.name);
+    Ref min = integer(f.min);
+    Ref valid = Ref::steal(PyObject_RichCompare(value.get(), min.get(), Py_GE));
+    if (truth(valid.get())) return;
+    Ref type = getattr(global(c, "kaitaistruct").get(), "ValidationLessThanError");
+    Ref actual = attr(c, f.name);
+    Ref io = stream(c);
+    Ref path = Ref::steal(PyUnicode_FromString(f.min_path));
+    raise_object(call(type.get(), {min.get(), actual.get(), io.get(), path.get()}).get());
 }
 
 // ConsistencyError(name, size() - pos(), 0): the bytes left behind a field
@@ -158,11 +183,37 @@ Ref make_child(const Call& c, const Field& f) {
     });
 }
 
-Ref read_element(const Call& c, const Field& f) {
-    if (f.wire != Wire::Child) return read_value(c, f);
-    Ref child = make_child(c, f);
-    call_method(child.get(), "_read");
-    return child;
+// The list and the append method of `self.<name>.append(...)`, looked up as
+// that statement evaluates them: before its argument.
+class ListAppend {
+public:
+    ListAppend(const Call& c, const char* name) : list_(attr(c, name)) {
+        if (!PyList_CheckExact(list_.get())) method_ = getattr(list_.get(), "append");
+    }
+    void operator()(PyObject* element) const {
+        if (method_)
+            call(method_.get(), {element});
+        else
+            check(PyList_Append(list_.get(), element));
+    }
+
+private:
+    Ref list_;
+    Ref method_;  // empty for an exact list, whose append cannot be replaced
+};
+
+// One entry of a repeated field, in the order of the statements it stands
+// for: a child is made and read, then `self.<name>.append(child)`; a plain
+// value is `self.<name>.append(self._io.read_...())`, the list first.
+void read_entry(const Call& c, const Field& f) {
+    if (f.wire == Wire::Child) {
+        Ref child = make_child(c, f);
+        call_method(child.get(), "_read");
+        append_to(c, f.name, child.get());
+        return;
+    }
+    ListAppend append(c, f.name);
+    append(read_value(c, f).get());
 }
 
 // A list's count, as range() takes it: an integer, never allocated up front.
@@ -280,6 +331,7 @@ void read_field(const Call& c, const Field& f) {
         } else {
             Ref value = read_value(c, f);
             setattr(c.self(), f.name, value.get());
+            if (f.min_path) check_min(c, f);
         }
         return;
     }
@@ -288,20 +340,14 @@ void read_field(const Call& c, const Field& f) {
     Ref list = Ref::steal(PyList_New(0));
     setattr(c.self(), f.name, list.get());
     if (f.repeat == Repeat::Eos) {
-        while (!at_eof(c)) append_to(c, f.name, read_element(c, f));
+        while (!at_eof(c)) read_entry(c, f);
         return;
     }
     Py_ssize_t n = repeat_count(c, f);
-    for (Py_ssize_t i = 0; i < n; ++i) append_to(c, f.name, read_element(c, f));
+    for (Py_ssize_t i = 0; i < n; ++i) read_entry(c, f);
 }
 
-void append_to(const Call& c, const char* name, Ref element) {
-    Ref list = attr(c, name);
-    if (PyList_CheckExact(list.get()))
-        check(PyList_Append(list.get(), element.get()));
-    else
-        call_method(list.get(), "append", {element.get()});
-}
+void append_to(const Call& c, const char* name, PyObject* element) { ListAppend(c, name)(element); }
 
 void write_field(const Call& c, const Field& f) {
     if (!present(c, f)) return;
@@ -311,6 +357,7 @@ void write_field(const Call& c, const Field& f) {
     }
     if (f.repeat == Repeat::No) {
         if (f.wire == Wire::Child) {
+            // A sized child too writes in place: its check holds it to its size.
             Ref child = attr(c, f.name);
             Ref io = argument_for(child.get(), "_write__seq", [&] { return stream(c); });
             call_method(child.get(), "_write__seq", {io.get()});

@@ -64,15 +64,21 @@ struct Field {
     Repeat repeat = Repeat::No;
     int count = 0;                 // Repeat::Fixed
     Expr count_expr = nullptr;     // Repeat::Expr
-    Expr size_expr = nullptr;      // Bytes of a computed size
+    Expr size_expr = nullptr;      // Bytes of a computed size; a Child read within that size
     Expr when = nullptr;           // the field exists only when this is true
     const FieldOps* ops = nullptr; // Wire::Custom
+    // A read value below `min` raises the runtime's ValidationLessThanError
+    // naming `min_path`, the field's place in the description ("/seq/1").
+    long min = 0;
+    const char* min_path = nullptr;
 
     // Modifiers, so that a table line reads like the field's description.
     constexpr Field times(int n) const { Field f = *this; f.repeat = Repeat::Fixed; f.count = n; return f; }
     constexpr Field times(Expr n) const { Field f = *this; f.repeat = Repeat::Expr; f.count_expr = n; return f; }
     constexpr Field until_eof() const { Field f = *this; f.repeat = Repeat::Eos; return f; }
     constexpr Field only_if(Expr e) const { Field f = *this; f.when = e; return f; }
+    constexpr Field within(Expr n) const { Field f = *this; f.size_expr = n; return f; }
+    constexpr Field at_least(long n, const char* path) const { Field f = *this; f.min = n; f.min_path = path; return f; }
 };
 
 constexpr Field u1(const char* name) { return {name, Wire::U1}; }
@@ -130,9 +136,9 @@ void read_field(const Call& c, const Field& f);
 void write_field(const Call& c, const Field& f);
 void check_field(const Call& c, const Field& f);
 void fetch_field(const Call& c, const Field& f);
-// self.<name>.append(element), the list read afresh for every entry, since the
-// element's own read may have rebound it.
-void append_to(const Call& c, const char* name, Ref element);
+// self.<name>.append(element) for an element already read: the list is looked
+// up afresh for every entry, since the element's own read may have rebound it.
+void append_to(const Call& c, const char* name, PyObject* element);
 // super(<this class>, self)._write__seq(io), the class looked up at call time.
 void write_base(const Call& c, const Struct& s, PyObject* io);
 // raise kaitaistruct.ConsistencyError(name, found, expected): the error type

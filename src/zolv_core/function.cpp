@@ -3,6 +3,11 @@
 #include <frameobject.h>
 #include <pthread.h>
 #include <structmember.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "zolv_core/objects.hpp"
 
@@ -37,10 +42,10 @@ struct FunctionObject {
 FunctionObject* as_function(PyObject* obj) { return reinterpret_cast<FunctionObject*>(obj); }
 
 // "'a'", "'a' and 'b'", "'a', 'b', and 'c'", as the interpreter lists names.
-PyObject* name_list(const std::vector<PyObject*>& names) {
+PyObject* name_list(PyObject* const* names, size_t count) noexcept {
     PyObject* out = PyUnicode_FromString("");
-    for (size_t i = 0; out && i < names.size(); ++i) {
-        const char* sep = i == 0 ? "" : (names.size() == 2 ? " and " : (i + 1 == names.size() ? ", and " : ", "));
+    for (size_t i = 0; out && i < count; ++i) {
+        const char* sep = i == 0 ? "" : (count == 2 ? " and " : (i + 1 == count ? ", and " : ", "));
         PyObject* next = PyUnicode_FromFormat("%U%s'%U'", out, sep, names[i]);
         Py_SETREF(out, next);
     }
@@ -48,7 +53,7 @@ PyObject* name_list(const std::vector<PyObject*>& names) {
 }
 
 // Slot of a keyword among the parameters, or -1; false with the error set.
-bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
+bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) noexcept {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     slot = -1;
     for (Py_ssize_t i = 0; i < nparams && slot < 0; ++i)
@@ -62,9 +67,11 @@ bool keyword_slot(FunctionObject* f, PyObject* key, Py_ssize_t& slot) {
 }
 
 // The interpreter's "Did you mean" hint for a keyword that names no parameter,
-// or NULL (no hint, no error set).
-PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
-    PyObject* module = PyImport_ImportModule("_suggestions");
+// or NULL (no hint, no error set). The helper comes through the import
+// machinery itself, never through a caller's __import__, so the hint is the
+// same whoever calls.
+PyObject* keyword_hint(FunctionObject* f, PyObject* key) noexcept {
+    PyObject* module = PyImport_ImportModuleLevel("_suggestions", nullptr, nullptr, nullptr, 0);
     PyObject* suggest = module ? PyObject_GetAttrString(module, "_generate_suggestions") : nullptr;
     PyObject* names = suggest ? PySequence_List(f->params) : nullptr;
     PyObject* hint = names ? PyObject_CallFunctionObjArgs(suggest, names, key, nullptr) : nullptr;
@@ -78,9 +85,10 @@ PyObject* keyword_hint(FunctionObject* f, PyObject* key) {
 
 // Binds positional and keyword arguments to the parameters; false with
 // TypeError set when they do not fit. The checks come in the interpreter's
-// order: keywords, then the positional count, then missing arguments.
+// order: keywords, then the positional count, then missing arguments. Neither
+// binder allocates beyond the error it raises.
 bool bind(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-          PyObject** out) {
+          PyObject** out) noexcept {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     Py_ssize_t ndefaults = defaults == Py_None ? 0 : PyTuple_GET_SIZE(defaults);
     for (Py_ssize_t i = 0; i < nparams; ++i) out[i] = i < nargs ? args[i] : nullptr;
@@ -114,20 +122,21 @@ bool bind(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize
                          nparams, nparams == 1 ? "" : "s", nargs, nargs == 1 ? "was" : "were");
         return false;
     }
-    std::vector<PyObject*> missing;
+    PyObject* missing[max_params];
+    size_t nmissing = 0;
     for (Py_ssize_t i = 0; i < nparams; ++i) {
         if (out[i] != nullptr) continue;
         Py_ssize_t d = i - (nparams - ndefaults);
         if (d >= 0)
             out[i] = PyTuple_GET_ITEM(defaults, d);
         else
-            missing.push_back(PyTuple_GET_ITEM(f->params, i));
+            missing[nmissing++] = PyTuple_GET_ITEM(f->params, i);
     }
-    if (!missing.empty()) {
-        PyObject* names = name_list(missing);
+    if (nmissing > 0) {
+        PyObject* names = name_list(missing, nmissing);
         if (names == nullptr) return false;
         PyErr_Format(PyExc_TypeError, "%U() missing %zd required positional argument%s: %U", f->qualname,
-                     Py_ssize_t(missing.size()), missing.size() == 1 ? "" : "s", names);
+                     Py_ssize_t(nmissing), nmissing == 1 ? "" : "s", names);
         Py_DECREF(names);
         return false;
     }
@@ -138,7 +147,7 @@ bool bind(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize
 // parameters after the positional ones from keywords in order (the first
 // missing required one is a count error), then any keyword left over.
 bool bind_compiled(FunctionObject* f, PyObject* defaults, PyObject* const* args, Py_ssize_t nargs,
-                   PyObject* kwnames, PyObject** out) {
+                   PyObject* kwnames, PyObject** out) noexcept {
     Py_ssize_t nparams = PyTuple_GET_SIZE(f->params);
     Py_ssize_t ndefaults = defaults == Py_None ? 0 : PyTuple_GET_SIZE(defaults);
     Py_ssize_t nmin = nparams - ndefaults;
@@ -206,14 +215,14 @@ Ref make_code(FunctionObject* f) {
 }
 
 // The code object, made on first use; NULL with the error set when it cannot be.
-PyObject* code_of(FunctionObject* f) {
+PyObject* code_of(FunctionObject* f) noexcept {
     if (f->code == nullptr && !guarded([&] { f->code = make_code(f).release(); })) return nullptr;
     return f->code;
 }
 
 // Adds the entry "module.qualname" to the traceback of the exception being
 // raised, as compiled Python modules do.
-void add_traceback(FunctionObject* f) {
+void add_traceback(FunctionObject* f) noexcept {
     PyObject* exc = PyErr_GetRaisedException();
     PyObject* code = code_of(f);
     PyFrameObject* frame = nullptr;
@@ -227,40 +236,68 @@ void add_traceback(FunctionObject* f) {
     }
 }
 
-// How deep this thread's calls of these functions nest, and where its stack
-// ends. Objects can be made to refer to themselves (a record that is its own
+// How deep this thread's calls of these functions nest, and the stack they
+// run on. Objects can be made to refer to themselves (a record that is its own
 // child), so calls can nest without end; they stop as a Python function
 // recursing stops, at the recursion limit, and in any case while the stack
-// still has `stack_margin` bytes left for the error's way back out, whatever
-// the limit and the thread's stack size.
-constexpr size_t stack_margin = 64 * 1024;
+// still has a margin left for the error's way back out, whatever the limit and
+// the stack's size. The margin is 64 KiB, or a quarter of a smaller stack.
+//
+// The stack is measured once per thread. The floor holds only while a call
+// runs on that stack: code may run on a stack of its own that the thread
+// switched to (a fiber), and there the recursion limit alone applies, as it
+// does for the interpreter.
+constexpr uintptr_t max_margin = 64 * 1024;
+// The main thread's stack size when RLIMIT_STACK is unlimited.
+constexpr uintptr_t unlimited_main_stack = 64 << 20;
 
 struct ThreadCalls {
     int depth = 0;
-    bool stack_known = false;
-    const char* stack_floor = nullptr;  // the lowest address a call may start at; null: unknown
+    bool measured = false;
+    // A call may not start at an address in [low, low + margin); margin 0:
+    // the stack is not known, and only the depth counts.
+    uintptr_t low = 0;
+    uintptr_t margin = 0;
 };
 thread_local ThreadCalls thread_calls;
 
-const char* find_stack_floor() {
+// The thread's stack, [low, high); false when the C library cannot tell.
+bool thread_stack(uintptr_t& low, uintptr_t& high) noexcept {
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
-    void* low = nullptr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+    void* start = nullptr;
     size_t size = 0;
-    int status = pthread_attr_getstack(&attr, &low, &size);
+    int status = pthread_attr_getstack(&attr, &start, &size);
     pthread_attr_destroy(&attr);
-    if (status != 0 || size <= stack_margin) return nullptr;
-    return static_cast<const char*>(low) + stack_margin;
+    if (status != 0 || start == nullptr || size == 0) return false;
+    high = reinterpret_cast<uintptr_t>(start) + size;
+    if (getpid() == gettid()) {
+        // The main stack grows on demand up to RLIMIT_STACK, and some C
+        // libraries report only the part mapped so far: its top is the end
+        // reported, its size the limit, on every C library alike.
+        rlimit limit;
+        if (getrlimit(RLIMIT_STACK, &limit) != 0) return false;
+        size = limit.rlim_cur == RLIM_INFINITY ? unlimited_main_stack : uintptr_t(limit.rlim_cur);
+        if (size > high) size = high;
+    }
+    low = high - size;
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void measure_stack(ThreadCalls& calls) noexcept {
+    calls.measured = true;
+    uintptr_t low = 0, high = 0;
+    if (!thread_stack(low, high)) return;
+    calls.low = low;
+    calls.margin = std::min(max_margin, (high - low) / 4);
 }
 
 // False with RecursionError set when one more nested call may not start.
-bool enter_call(ThreadCalls& calls) {
-    if (!calls.stack_known) {
-        calls.stack_floor = find_stack_floor();
-        calls.stack_known = true;
-    }
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (calls.depth >= Py_GetRecursionLimit() || here < calls.stack_floor) {
+bool enter_call(ThreadCalls& calls) noexcept {
+    if (!calls.measured) measure_stack(calls);
+    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    // One unsigned test for low <= here < low + margin: below low it wraps.
+    if (calls.depth >= Py_GetRecursionLimit() || here - calls.low < calls.margin) {
         PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded");
         return false;
     }
@@ -269,12 +306,13 @@ bool enter_call(ThreadCalls& calls) {
     return true;
 }
 
-void leave_call(ThreadCalls& calls) {
+void leave_call(ThreadCalls& calls) noexcept {
     --calls.depth;
     Py_LeaveRecursiveCall();
 }
 
-PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf,
+                              PyObject* kwnames) noexcept {
     // The function, and the defaults the call binds, stay alive for the whole
     // call, whatever the call does to the class that held it or to __defaults__.
     Ref hold = Ref::borrow(callable);
@@ -310,16 +348,16 @@ PyObject* function_vectorcall(PyObject* callable, PyObject* const* args, size_t 
     return result;
 }
 
-PyObject* function_get(PyObject* self, PyObject* obj, PyObject*) {
+PyObject* function_get(PyObject* self, PyObject* obj, PyObject*) noexcept {
     if (obj == nullptr || obj == Py_None) return Py_NewRef(self);
     return PyMethod_New(self, obj);
 }
 
-PyObject* function_repr(PyObject* self) {
+PyObject* function_repr(PyObject* self) noexcept {
     return PyUnicode_FromFormat("<function %U at %p>", as_function(self)->qualname, self);
 }
 
-int function_traverse(PyObject* self, visitproc visit, void* arg) {
+int function_traverse(PyObject* self, visitproc visit, void* arg) noexcept {
     FunctionObject* f = as_function(self);
     Py_VISIT(f->name);  // a caller may set a str subclass that refers back
     Py_VISIT(f->qualname);
@@ -337,7 +375,7 @@ int function_traverse(PyObject* self, visitproc visit, void* arg) {
 // Breaks cycles through what a caller can set to any object. The function
 // stays callable: the module, its globals and the annotations dict are left to
 // their own clearing, and the defaults become None rather than NULL.
-int function_clear(PyObject* self) {
+int function_clear(PyObject* self) noexcept {
     FunctionObject* f = as_function(self);
     Py_CLEAR(f->module);
     Py_CLEAR(f->doc);
@@ -346,7 +384,7 @@ int function_clear(PyObject* self) {
     return 0;
 }
 
-void function_dealloc(PyObject* self) {
+void function_dealloc(PyObject* self) noexcept {
     FunctionObject* f = as_function(self);
     PyObject_GC_UnTrack(self);
     if (f->weakrefs != nullptr) PyObject_ClearWeakRefs(self);
@@ -366,7 +404,7 @@ void function_dealloc(PyObject* self) {
 
 // Text attributes that accept only text, as a Python function's do.
 template <PyObject* FunctionObject::*Field>
-int set_text(PyObject* self, PyObject* value, void*) {
+int set_text(PyObject* self, PyObject* value, void*) noexcept {
     if (value == nullptr || !PyUnicode_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "__name__ and __qualname__ must be set to a string object");
         return -1;
@@ -375,10 +413,10 @@ int set_text(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 template <PyObject* FunctionObject::*Field>
-PyObject* get_field(PyObject* self, void*) {
+PyObject* get_field(PyObject* self, void*) noexcept {
     return Py_NewRef(as_function(self)->*Field);
 }
-int set_defaults(PyObject* self, PyObject* value, void*) {
+int set_defaults(PyObject* self, PyObject* value, void*) noexcept {
     if (value == nullptr) value = Py_None;
     if (value != Py_None && !PyTuple_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "__defaults__ must be set to a tuple object");
@@ -392,7 +430,7 @@ int set_defaults(PyObject* self, PyObject* value, void*) {
     Py_SETREF(as_function(self)->defaults, Py_NewRef(value));
     return 0;
 }
-int set_annotations(PyObject* self, PyObject* value, void*) {
+int set_annotations(PyObject* self, PyObject* value, void*) noexcept {
     if (value == nullptr || !PyDict_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "__annotations__ must be set to a dict object");
         return -1;
@@ -401,12 +439,12 @@ int set_annotations(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 // No keyword-only parameters, so no keyword-only defaults.
-PyObject* get_kwdefaults(PyObject*, void*) { return Py_NewRef(Py_None); }
-PyObject* get_code(PyObject* self, void*) { return Py_XNewRef(code_of(as_function(self))); }
+PyObject* get_kwdefaults(PyObject*, void*) noexcept { return Py_NewRef(Py_None); }
+PyObject* get_code(PyObject* self, void*) noexcept { return Py_XNewRef(code_of(as_function(self))); }
 
 // Pickled by reference, as a Python function is: pickle finds the object
 // under __qualname__ in the module named by __module__.
-PyObject* function_reduce(PyObject* self, PyObject*) { return Py_NewRef(as_function(self)->qualname); }
+PyObject* function_reduce(PyObject* self, PyObject*) noexcept { return Py_NewRef(as_function(self)->qualname); }
 
 PyMethodDef function_methods[] = {
     {"__reduce__", function_reduce, METH_NOARGS, nullptr},
@@ -435,25 +473,27 @@ PyMemberDef function_members[] = {
 // name is fixed in the type itself, so `type(f).__module__` is the text
 // "zolv_frame_protocol" while each function keeps its own __module__ (a heap
 // type would keep both under the one key of its dict).
-PyTypeObject function_type_object = {
-    .ob_base = PyVarObject_HEAD_INIT(nullptr, 0)
-    .tp_name = "zolv_frame_protocol.function",
-    .tp_basicsize = sizeof(FunctionObject),
-    .tp_dealloc = function_dealloc,
-    .tp_vectorcall_offset = offsetof(FunctionObject, vectorcall),
-    .tp_repr = function_repr,
-    .tp_call = PyVectorcall_Call,
-    .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
-                Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
-    .tp_traverse = function_traverse,
-    .tp_clear = function_clear,
-    .tp_weaklistoffset = offsetof(FunctionObject, weakrefs),
-    .tp_methods = function_methods,
-    .tp_members = function_members,
-    .tp_getset = function_getset,
-    .tp_descr_get = function_get,
-    .tp_dictoffset = offsetof(FunctionObject, dict),
-};
+PyTypeObject function_type_object = [] {
+    PyTypeObject type{};
+    type.ob_base = PyVarObject{PyObject_HEAD_INIT(nullptr) 0};
+    type.tp_name = "zolv_frame_protocol.function";
+    type.tp_basicsize = sizeof(FunctionObject);
+    type.tp_dealloc = function_dealloc;
+    type.tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
+    type.tp_repr = function_repr;
+    type.tp_call = PyVectorcall_Call;
+    type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL |
+                    Py_TPFLAGS_METHOD_DESCRIPTOR | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION;
+    type.tp_traverse = function_traverse;
+    type.tp_clear = function_clear;
+    type.tp_weaklistoffset = offsetof(FunctionObject, weakrefs);
+    type.tp_methods = function_methods;
+    type.tp_members = function_members;
+    type.tp_getset = function_getset;
+    type.tp_descr_get = function_get;
+    type.tp_dictoffset = offsetof(FunctionObject, dict);
+    return type;
+}();
 
 PyTypeObject* function_type() {
     if (!(function_type_object.tp_flags & Py_TPFLAGS_READY)) check(PyType_Ready(&function_type_object));
@@ -463,7 +503,11 @@ PyTypeObject* function_type() {
 }  // namespace
 
 Ref make_function(const FunctionDef& def, PyObject* home, PyObject* qualname) {
-    if (def.params.size() > size_t(max_params) || def.optional > int(def.params.size())) throw std::bad_alloc();
+    if (def.params.size() > size_t(max_params) || def.optional > int(def.params.size())) {
+        PyErr_Format(PyExc_SystemError, "function %U: %zu parameters (at most %zd), %d of them optional", qualname,
+                     def.params.size(), max_params, def.optional);
+        throw PyError{};
+    }
     PyTypeObject* type = function_type();
     PyObject* globals = PyModule_GetDict(home);
     Ref builtins = builtins_of(globals);

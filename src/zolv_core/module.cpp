@@ -149,28 +149,28 @@ void ModuleBody::define(const FunctionDef& def) {
 }
 
 namespace {
-ModuleState*& state_slot(PyObject* module) { return *static_cast<ModuleState**>(PyModule_GetState(module)); }
+ModuleState*& state_slot(PyObject* module) noexcept { return *static_cast<ModuleState**>(PyModule_GetState(module)); }
 }  // namespace
 
-ModuleState* module_state(PyObject* module) { return state_slot(module); }
+ModuleState* module_state(PyObject* module) noexcept { return state_slot(module); }
 
 void ModuleBody::set_state(std::unique_ptr<ModuleState> state) {
     delete std::exchange(state_slot(module_), state.release());
 }
 
-int traverse_module(PyObject* module, visitproc visit, void* arg) {
+int traverse_module(PyObject* module, visitproc visit, void* arg) noexcept {
     const ModuleState* state = state_slot(module);
     return state ? state->traverse(visit, arg) : 0;
 }
 
-int clear_module(PyObject* module) {
+int clear_module(PyObject* module) noexcept {
     delete std::exchange(state_slot(module), nullptr);
     return 0;
 }
 
-void free_module(void* module) { clear_module(static_cast<PyObject*>(module)); }
+void free_module(void* module) noexcept { clear_module(static_cast<PyObject*>(module)); }
 
-int exec_module(PyObject* module, ModuleBodyFn body) {
+int exec_module(PyObject* module, ModuleBodyFn body) noexcept {
     ModuleBody module_body(module);
     return guarded([&] { body(module_body); }) ? 0 : -1;
 }

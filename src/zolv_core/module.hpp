@@ -19,11 +19,11 @@ class ModuleState {
 public:
     virtual ~ModuleState() = default;
     // Visits every Python object the state holds, as tp_traverse does.
-    virtual int traverse(visitproc visit, void* arg) const = 0;
+    virtual int traverse(visitproc visit, void* arg) const noexcept = 0;
 };
 
 // The state the module's body set, or nullptr (none, or cleared by the collector).
-ModuleState* module_state(PyObject* module);
+ModuleState* module_state(PyObject* module) noexcept;
 
 class ModuleBody {
 public:
@@ -59,16 +59,17 @@ private:
 };
 
 using ModuleBodyFn = void (*)(ModuleBody&);
-int exec_module(PyObject* module, ModuleBodyFn body);
-int traverse_module(PyObject* module, visitproc visit, void* arg);
-int clear_module(PyObject* module);
-void free_module(void* module);
+// The entries the interpreter calls; none lets a C++ exception out.
+int exec_module(PyObject* module, ModuleBodyFn body) noexcept;
+int traverse_module(PyObject* module, visitproc visit, void* arg) noexcept;
+int clear_module(PyObject* module) noexcept;
+void free_module(void* module) noexcept;
 
 }  // namespace zolv
 
 // The init function and multi-phase definition of module NAME, whose body is BODY.
 #define ZOLV_MODULE(NAME, BODY)                                                              \
-    static int NAME##_exec(PyObject* module) { return zolv::exec_module(module, BODY); }   \
+    static int NAME##_exec(PyObject* module) noexcept { return zolv::exec_module(module, BODY); } \
     static PyModuleDef_Slot NAME##_slots[] = {                                               \
         {Py_mod_exec, reinterpret_cast<void*>(NAME##_exec)},                                 \
         {Py_mod_multiple_interpreters, Py_MOD_MULTIPLE_INTERPRETERS_NOT_SUPPORTED},          \

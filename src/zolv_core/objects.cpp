@@ -14,7 +14,10 @@ Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
 Ref call_method(PyObject* obj, const char* name, std::initializer_list<PyObject*> args) {
     // Slot 0 holds the receiver, as PyObject_VectorcallMethod wants it.
     PyObject* stack[8];
-    if (args.size() >= 8) throw std::bad_alloc();
+    if (args.size() >= 8) {
+        PyErr_Format(PyExc_SystemError, "call_method %s: %zu arguments (at most 7)", name, args.size());
+        throw PyError{};
+    }
     stack[0] = obj;
     size_t n = 1;
     for (PyObject* arg : args) stack[n++] = arg;

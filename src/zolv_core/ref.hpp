@@ -2,8 +2,9 @@
 //
 // A C-API call that fails leaves the Python exception set; the core then throws
 // PyError, a marker with no payload. Every entry point from the interpreter
-// (function trampoline, module exec slot) catches it and returns NULL / -1, so no
-// C++ exception ever crosses into the interpreter and no Python error is lost.
+// (function trampoline, slots, getters and setters, module exec) is noexcept and
+// catches it through guarded() to return NULL / -1, so no C++ exception ever
+// crosses into the interpreter and no Python error is lost.
 #pragma once
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -39,16 +40,16 @@ public:
         return r;
     }
     // Adds a reference to a borrowed pointer, which must not be NULL.
-    static Ref borrow(PyObject* p) {
+    static Ref borrow(PyObject* p) noexcept {
         Py_INCREF(p);
         Ref r;
         r.p_ = p;
         return r;
     }
 
-    PyObject* get() const { return p_; }
-    PyObject* release() { return std::exchange(p_, nullptr); }
-    explicit operator bool() const { return p_ != nullptr; }
+    PyObject* get() const noexcept { return p_; }
+    PyObject* release() noexcept { return std::exchange(p_, nullptr); }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
 
 private:
     PyObject* p_ = nullptr;

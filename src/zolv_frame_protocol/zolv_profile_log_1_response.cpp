@@ -21,7 +21,7 @@ Ref response_read(const Call& c) {
         Ref io = getattr(self, "_io");
         Ref t_records = call(record_class.get(), {io.get()});
         call_method(t_records.get(), "_read");
-        codec::append_to(c, "records", std::move(t_records));
+        codec::append_to(c, "records", t_records.get());
     }
     return none();
 }

@@ -2,14 +2,14 @@
 //
 // Layout, frame_length bytes in all (integers unsigned, little-endian):
 //   0  seq_num                  u1
-//   1  frame_length             u2le, the whole frame, CRC included
+//   1  frame_length             u2le, the whole frame, CRC included; at least 13
 //   3  source_device_type       1 byte
 //   4  source_address           2 bytes
 //   6  destination_device_type  1 byte
 //   7  destination_address      2 bytes
 //   9  control                  u1
 //  10  ack_nak_code             u1, AckNakCode
-//  11  data                     frame_length - 13 bytes, a data record
+//  11  data                     frame_length - 13 bytes, a data record read within them
 //  end crc16                    2 bytes, CRC-16/CCITT-FALSE of all bytes before it,
 //                               high byte first; carried, not verified
 #include "zolv_core/codec.hpp"
@@ -30,14 +30,14 @@ const Struct frame{
     "ZolvFrame", {}, Root::OwnWhenFalse,
     {
         u1("seq_num"),
-        u2le("frame_length"),
+        u2le("frame_length").at_least(header_and_crc, "/seq/1"),
         bytes("source_device_type", 1),
         bytes("source_address", 2),
         bytes("destination_device_type", 1),
         bytes("destination_address", 2),
         u1("control"),
         enum_u1("ack_nak_code", "ZolvFrame.AckNakCode"),
-        foreign_child("data", "zolv_data.ZolvData", {"len_data", data_length}),
+        foreign_child("data", "zolv_data.ZolvData", {"len_data", data_length}).within(data_length),
         bytes("crc16", 2),
     },
 };

@@ -544,7 +544,7 @@ public:
         return own_members(position == no_case ? int(std::size(cases)) : position);
     }
 
-    int traverse(visitproc visit, void* arg) const override {
+    int traverse(visitproc visit, void* arg) const noexcept override {
         Py_VISIT(message_.get());
         Py_VISIT(enumeration_.get());
         Py_VISIT(metaclass_.get());
