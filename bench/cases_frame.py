@@ -16,7 +16,8 @@ def frame_floor():
     io = KaitaiStream(BytesIO(FRAME))
     io.read_u1(); io.read_u2le(); io.read_bytes(1); io.read_bytes(2); io.read_bytes(1)
     io.read_bytes(2); io.read_u1(); io.read_u1()
-    io.read_u1(); io.read_bytes(3); io.read_u1(); io.read_bytes(2)
+    data = KaitaiStream(BytesIO(io.read_bytes(7)))  # the data record reads within its length
+    data.read_u1(); data.read_bytes(3); data.read_u1(); data.read_bytes(2)
     io.read_bytes(2)
 
 
