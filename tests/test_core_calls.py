@@ -8,6 +8,7 @@ import gc
 import inspect
 import os
 import pickle
+import resource
 import shutil
 import subprocess
 import sys
@@ -175,7 +176,9 @@ SELF_REFERRING = textwrap.dedent("""
         pytest.param("sys.setrecursionlimit(100000)", "ulimit -s 128", id="128kB-main"),
         pytest.param("sys.setrecursionlimit(20000)", "ulimit -s 3072", id="3MB-main"),
         pytest.param("sys.setrecursionlimit(10**6)", "ulimit -s 8192", id="8MB-main"),
-        pytest.param("sys.setrecursionlimit(10**6)", "ulimit -s unlimited", id="unlimited-main"),
+        pytest.param("sys.setrecursionlimit(10**6)", "ulimit -s unlimited", id="unlimited-main",
+                     marks=pytest.mark.skipif(resource.getrlimit(resource.RLIMIT_STACK)[1] != resource.RLIM_INFINITY,
+                                              reason="the stack's hard limit is not unlimited here")),
     ],
 )
 def test_a_self_referring_tree_stops_with_recursion_error_on_a_small_stack(setup, shell_prefix):
