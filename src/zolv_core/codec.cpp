@@ -125,10 +125,11 @@ void write_value(const Field& f, PyObject* io, Get get) {
     }
 }
 
-// The stream a sized child reads from: its bytes are read first, and the
-// child reads from a stream over them alone, so it cannot read past its size.
-Ref sized_stream(const Call& c, const Field& f) {
+// The stream a child reads from: the object's own, or for a sized child a
+// stream over its bytes alone, read first, so that it cannot read past its size.
+Ref child_stream(const Call& c, const Field& f) {
     Ref io = stream(c);
+    if (!f.size_expr) return io;
     Ref n = argument_for(io.get(), "read_bytes", [&] { return f.size_expr(c); });
     Ref raw = call_method(io.get(), "read_bytes", {n.get()});
     Ref kaitai_stream = global(c, "KaitaiStream");
@@ -137,12 +138,11 @@ Ref sized_stream(const Call& c, const Field& f) {
 }
 
 // A child built as this module builds its own records, or as another module's
-// class is built: with its parameters and the stream only (a stream of its
-// own when it is sized).
+// class is built: with its parameters and the stream only.
 Ref make_child(const Call& c, const Field& f) {
     Ref type = global_path(c, f.type);
     if (!f.foreign) {
-        Ref io = f.size_expr ? sized_stream(c, f) : stream(c);
+        Ref io = child_stream(c, f);
         Ref root = attr(c, "_root");
         return call(type.get(), {io.get(), c.self(), root.get()});
     }
@@ -155,7 +155,7 @@ Ref make_child(const Call& c, const Field& f) {
         stack[n] = args[n].get();
         ++n;
     }
-    args[n] = f.size_expr ? sized_stream(c, f) : stream(c);
+    args[n] = child_stream(c, f);
     stack[n] = args[n].get();
     return Ref::steal(PyObject_Vectorcall(type.get(), stack, n + 1, nullptr));
 }
